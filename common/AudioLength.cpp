@@ -2,6 +2,7 @@
 
 #include "common/TimeText.h"
 #include "platform/LittleEndian.h"
+#include "platform/audio/MpegInfoFrame.h"
 
 #include <algorithm>
 #include <cstring>
@@ -224,7 +225,15 @@ std::optional<std::int64_t> mpegMilliseconds(Window window) {
     int channels = 0, encoding = 0;
     if (mpg123_getformat(mh.get(), &rate, &channels, &encoding) != MPG123_OK || rate <= 0)
         return std::nullopt;
-    const off_t samples = mpg123_length(mh.get());
+    off_t samples = mpg123_length(mh.get());
+    // A layer 2 stream of the station's says in its first frame what of it is the encoder's
+    // silence (layer 3 streams say it in LAME's tag, which the library honours itself).
+    unsigned char first[256];
+    const auto head =
+        static_cast<std::size_t>(std::min<std::uint64_t>(window.length(), sizeof first));
+    if (readExact(*window.source, window.begin, first, head))
+        if (const auto gap = platform::audio::readLayer2InfoFrame(first, head))
+            samples = static_cast<off_t>(gap->samples());
     if (samples <= 0)
         return std::nullopt;
     return static_cast<std::int64_t>(samples) * 1000 / rate;

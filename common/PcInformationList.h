@@ -14,9 +14,16 @@ class PcInformationView {
 public:
     virtual ~PcInformationView() = default;
     // The report list ListBox1, one line an item.
-    virtual void showReport(const std::vector<std::string>& /*lines*/) {}
+    virtual void showReport(const std::vector<std::string>& /*lines*/) = 0;
     // The hourglass while a report is built.
-    virtual void showBusy(bool /*busy*/) {}
+    virtual void showBusy(bool /*busy*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoPcInformationView : public PcInformationView {
+public:
+    void showReport(const std::vector<std::string>& /*lines*/) override {}
+    void showBusy(bool /*busy*/) override {}
 };
 
 class PcInformationList {
@@ -39,7 +46,7 @@ public:
 private:
     PcFacts& facts_;
     std::vector<std::string> lines_;
-    PcInformationView noView_;
+    NoPcInformationView noView_;
     PcInformationView* view_ = &noView_;
 };
 

@@ -81,4 +81,32 @@ bool soundCardsPair(std::string_view play, std::string_view record) {
     return r.starts_with(p) || p.starts_with(r);
 }
 
+std::vector<int> SetWindows7MixerVolume(platform::audio::SoundMixer& mixer,
+                                        const std::vector<platform::audio::MixerCard>& cards,
+                                        const std::vector<std::string>& recordDevices) {
+    std::vector<std::string> recordCards;
+    for (std::size_t i = 0; i < recordDevices.size() && i < 10; ++i)
+        recordCards.emplace_back(trimBlanks(GetSoundcardName(recordDevices[i])));
+    std::vector<int> set;
+    for (const auto& card : cards) {
+        // The unit's USB microphone input: a codec card whose record device the PC lists.
+        if (!ThisIsOurCodec(card.name))
+            continue;
+        const std::string cardName = cardShortName(card.name, card.number);
+        bool listed = false;
+        for (const auto& r : recordCards)
+            listed = listed || r == cardName;
+        if (!listed)
+            continue;
+        for (const auto& control : card.controls)
+            if (control.captureVolume) {
+                if (mixer.set(card.number, control.name, platform::audio::MixerSide::Capture,
+                              kCodecRecordLevel))
+                    set.push_back(card.number);
+                break; // the record mixer's first line, its master
+            }
+    }
+    return set;
+}
+
 } // namespace common

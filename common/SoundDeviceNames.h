@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/audio/SoundMixer.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Names of sound devices as the station's programs read them.
 namespace common {
@@ -31,5 +34,17 @@ std::string cardShortName(std::string_view cardName, int cardNumber);
 // A play device and a record device belong to one card: after trimming blanks, one short name
 // begins with the other. An empty short name pairs with nothing.
 bool soundCardsPair(std::string_view playShortName, std::string_view recordShortName);
+
+// The record level the interface unit's codecs are given, of 65535.
+inline constexpr int kCodecRecordLevel = 2050;
+
+// `SetWindows7MixerVolume`: the record input of each of the interface unit's cards among
+// `cards` (a codec card that one of `recordDevices`, record devices 0 to 9, belongs to: its
+// short name is the card's) at kCodecRecordLevel and unmuted: the card's first control with a
+// capture volume, its record master. A card or control that refuses is passed over. The
+// numbers of the cards set.
+std::vector<int> SetWindows7MixerVolume(platform::audio::SoundMixer& mixer,
+                                        const std::vector<platform::audio::MixerCard>& cards,
+                                        const std::vector<std::string>& recordDevices);
 
 } // namespace common

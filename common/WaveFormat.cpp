@@ -165,6 +165,21 @@ std::vector<std::uint8_t> writeWaveFormat(const WaveFormatRecord& record) {
 
 std::optional<WaveFormatRecord> readWaveFormat(std::span<const std::uint8_t> bytes,
                                                std::string* why) {
+    auto r = readWaveFormatLayout(bytes, why);
+    if (r && !inFormatTable(*r)) {
+        char tag[8];
+        std::snprintf(tag, sizeof tag, "0x%04X", r->formatTag);
+        if (why)
+            *why = std::string("format tag ") + tag + ", " + std::to_string(r->samplesPerSec) +
+                   " Hz, " + std::to_string(r->channels) +
+                   " channel(s) is not a format the station records in";
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<WaveFormatRecord> readWaveFormatLayout(std::span<const std::uint8_t> bytes,
+                                                     std::string* why) {
     auto refuse = [&](std::string reason) -> std::optional<WaveFormatRecord> {
         if (why)
             *why = std::move(reason);
@@ -190,13 +205,6 @@ std::optional<WaveFormatRecord> readWaveFormat(std::span<const std::uint8_t> byt
                       " bytes where its record needs " +
                       std::to_string(kWaveFormatFixedBytes + extraSize));
     r.extra.assign(bytes.begin() + kWaveFormatFixedBytes, bytes.end());
-    if (!inFormatTable(r)) {
-        char tag[8];
-        std::snprintf(tag, sizeof tag, "0x%04X", r.formatTag);
-        return refuse(std::string("format tag ") + tag + ", " + std::to_string(r.samplesPerSec) +
-                      " Hz, " + std::to_string(r.channels) +
-                      " channel(s) is not a format the station records in");
-    }
     return r;
 }
 

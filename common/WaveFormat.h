@@ -63,6 +63,10 @@ std::vector<std::uint8_t> writeWaveFormat(const WaveFormatRecord& record);
 // not in the table, with the reason in `why`.
 std::optional<WaveFormatRecord> readWaveFormat(std::span<const std::uint8_t> bytes,
                                                std::string* why = nullptr);
+// The record the bytes lay out, whether the table holds it or not; nullopt for bytes that are
+// no record (short, longer than the record says, over the read limit), with the reason.
+std::optional<WaveFormatRecord> readWaveFormatLayout(std::span<const std::uint8_t> bytes,
+                                                     std::string* why = nullptr);
 
 // How the audio-compression formats name a record: the tag name ("PCM", "MPEG Layer-2",
 // "MPEG Layer-3"), its details ("44.100 kHz, 16 Bit, Stereo", "128 kBit/s, 44.100 kHz,

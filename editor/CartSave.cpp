@@ -9,6 +9,8 @@
 #include "platform/audio/AudioFile.h"
 #include "platform/audio/EncodingWriter.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -34,12 +36,15 @@ std::string length(const std::string& text) {
 
 bool convertFile(const fs::path& source, const fs::path& target,
                  const common::WaveFormatRecord& format, std::string* error,
-                 std::atomic<int>* percent) {
+                 std::atomic<int>* percent, std::string* logLine) {
+    const char* step = kStartEncodeLog;
     auto fail = [&](const std::string& why) {
         std::error_code ec;
         fs::remove(target, ec);
         if (error)
             *error = why;
+        if (logLine)
+            *logLine = step;
         return false;
     };
     std::string why;
@@ -55,6 +60,7 @@ bool convertFile(const fs::path& source, const fs::path& target,
     platform::audio::EncodingWriter writer;
     if (!writer.open(target, *encoding, &why))
         return fail(why);
+    step = kTriggerLog;
     std::vector<float> block(2 * kConvertBlockFrames);
     std::int64_t done = 0;
     bool written = true;
@@ -114,11 +120,28 @@ nameAndDetails(const std::optional<common::WaveFormatRecord>& record) {
 
 } // namespace
 
+namespace {
+
+constexpr const char* kFormatQuestion =
+    "SET THE AUDIO RECORD FORMAT\n\r\n\rThe current record format is : \n\r\n\r      ";
+constexpr const char* kPcmFormatQuestion =
+    "SET THE PCM AUDIO RECORD FORMAT\n\r\n\rThe current record format is : \n\r\n\r      ";
+constexpr const char* kFinalTooLong = "CAN NOT SAVE FINAL FILE!\n\r\n\rThe total save path is ";
+constexpr const char* kTempTooLong = "CAN NOT SAVE TEMP FILE!\n\r\n\rThe total save path is ";
+constexpr const char* kReplacing =
+    "YOU ARE RELACING THE CURRENTLY DISPLAYED CART NUMBER !!!\n\r\n\r";
+constexpr const char* kCartExists =
+    "This cart number exists!\n\rDo you want to save this new filename?";
+constexpr const char* kCartInUse = "This cart number is in use with file name... \n\r";
+constexpr const char* kUnknownFormat =
+    "IMPORTANT MESSAGE\n\r\n\rThe selected ACM format is unknown!\n\rThe format is: ";
+
+} // namespace
+
 std::string formatQuestion(bool pcm, const std::optional<common::WaveFormatRecord>& record) {
     const std::string nl = "\n\r";
     const auto [name, details] = nameAndDetails(record);
-    return std::string(pcm ? "SET THE PCM AUDIO RECORD FORMAT" : "SET THE AUDIO RECORD FORMAT") +
-           nl + nl + "The current record format is : " + nl + nl + "      " + name + nl + "      " +
+    return std::string(pcm ? kPcmFormatQuestion : kFormatQuestion) + name + nl + "      " +
            details + nl + nl + "Would you like to change the record format?" + nl;
 }
 
@@ -126,11 +149,11 @@ std::string savePathTooLongMessage(bool temp, const fs::path& fullPath, const fs
                                    const std::string& saveName, const fs::path& dataRoot) {
     const std::string nl = "\n\r";
     const std::string folderText = common::stationPath(folder, dataRoot);
-    return std::string(temp ? "CAN NOT SAVE TEMP FILE!" : "CAN NOT SAVE FINAL FILE!") + nl + nl +
-           "The total save path is " +
+    static_assert(kMaxSavePathLength == 129, "the message names the limit");
+    return std::string(temp ? kTempTooLong : kFinalTooLong) +
            std::to_string(common::stationPathChars(fullPath, dataRoot)) + " characters long." + nl +
-           "The maximum path length is " + std::to_string(kMaxSavePathLength) + " characters." +
-           nl + nl + (temp ? "The temppath is " : "The filepath is ") + folderText + nl +
+           "The maximum path length is 129 characters." + nl + nl +
+           (temp ? "The temppath is " : "The filepath is ") + folderText + nl +
            (temp ? "The temppath is " : "The filepath is ") +
            std::to_string(platform::utf8Length(folderText) + 1) + " characters long." + nl + nl +
            "The filename is " + saveName + nl + "The filename is " + length(saveName) +
@@ -159,8 +182,7 @@ std::optional<SaveNaming> testFilename(platform::Dialogs& dialogs, const CartBox
     naming.replaceDisplayedCart =
         !displayedFileName.empty() && cartNumberAsTyped(displayedFileName) == cart;
     if (naming.replaceDisplayedCart) {
-        if (!dialogs.ask("YOU ARE RELACING THE CURRENTLY DISPLAYED CART NUMBER !!!" + nl + nl +
-                         displayedFileName + "      " + nl + nl +
+        if (!dialogs.ask(kReplacing + displayedFileName + "      " + nl + nl +
                          "Do you want to continue with the Save process?" + nl +
                          "The original file with this cart number will be deleted" + nl +
                          "and this one will replace it!" + nl))
@@ -172,12 +194,10 @@ std::optional<SaveNaming> testFilename(platform::Dialogs& dialogs, const CartBox
         if (upper.empty() || common::GetCartNo(entry) != upper)
             continue;
         const bool yes =
-            renameMode
-                ? dialogs.ask("This cart number exists!" + nl +
-                              "Do you want to save this new filename?")
-                : dialogs.ask("This cart number is in use with file name... " + nl + entry + nl +
-                              nl + "Do you want to continue with the Save process?" + nl +
-                              "The previous file with this cart number will be deleted!");
+            renameMode ? dialogs.ask(kCartExists)
+                       : dialogs.ask(kCartInUse + entry + nl + nl +
+                                     "Do you want to continue with the Save process?" + nl +
+                                     "The previous file with this cart number will be deleted!");
         if (!yes)
             return std::nullopt;
         if (!renameMode)
@@ -227,19 +247,66 @@ bool renameCart(platform::Dialogs& dialogs, const CartBoxes& boxes, const std::s
     return true;
 }
 
+CartSave::Stored CartSave::readStored(std::string_view value) const {
+    Stored stored;
+    const auto bytes = registry_.readBinary(common::kFormatsKey, value);
+    if (!bytes || bytes->empty())
+        return stored;
+    const auto layout = common::readWaveFormatLayout(*bytes, &stored.why);
+    if (!layout) {
+        stored.state = Stored::State::Unreadable;
+        return stored;
+    }
+    stored.record = *layout;
+    stored.state =
+        common::readWaveFormat(*bytes, &stored.why) ? Stored::State::Known : Stored::State::Unknown;
+    return stored;
+}
+
+std::string CartSave::unknownFormatMessage(const std::string& formatName) {
+    return kUnknownFormat + formatName + "\n\r\n\r" + "Please contact Velmora support with" +
+           "\n\r" + "this information at the station's Velmora support telephone number." +
+           "\n\r\n\r" + "Thank you!" + "\n\r";
+}
+
+namespace {
+
+// A record of no known kind named as the format dialogs would: its tag and layout.
+std::string unknownFormatName(const common::WaveFormatRecord& r) {
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "0x%04X", r.formatTag);
+    return std::string("Format tag ") + tag + ", " + std::to_string(r.samplesPerSec) + " Hz, " +
+           std::to_string(r.channels) + " channel(s)";
+}
+
+} // namespace
+
 CartSave::CartSave(platform::Dialogs& dialogs, ConversionLog& log, platform::Registry& registry)
     : dialogs_(dialogs), log_(log), registry_(registry) {
-    for (auto [value, format] : {std::pair{common::kWaveFormatValue, &format_},
-                                 std::pair{common::kPcmWaveFormatValue, &pcmFormat_}}) {
-        std::string why;
-        if (auto stored = common::readStoredFormat(registry_, value, &why))
-            *format = *stored;
-        else if (!why.empty())
-            log_.logConversionError("The stored format " + std::string(value) +
-                                    " was ignored: " + why);
+    // The save format: the format's names are asked for at start (UpdateFormatString).
+    const Stored save = readStored(common::kWaveFormatValue);
+    switch (save.state) {
+    case Stored::State::Known:
+        format_ = saveFormat_ = save.record;
+        break;
+    case Stored::State::Unreadable:
+        log_.logConversionError("The stored format WaveFormat was ignored: " + save.why);
+        dialogs_.message(kNoFormat);
+        selectFormat();
+        break;
+    case Stored::State::Unknown:
+        log_.logConversionError("The stored format WaveFormat was ignored: " + save.why);
+        dialogs_.message(unknownFormatMessage(unknownFormatName(save.record)));
+        break;
+    case Stored::State::Missing:
+        break;
     }
-    if (pcmFormat_.formatTag != common::kWaveFormatPcm)
-        pcmFormat_ = common::pcmFormat(44100, 16, 2);
+    const Stored pcm = readStored(common::kPcmWaveFormatValue);
+    if (pcm.state == Stored::State::Known && pcm.record.formatTag == common::kWaveFormatPcm)
+        pcmFormat_ = pcm.record;
+    else if (pcm.state != Stored::State::Missing)
+        log_.logConversionError("The stored format PCMWaveFormat was ignored: " +
+                                (pcm.why.empty() ? std::string("no PCM format") : pcm.why));
 }
 
 bool CartSave::selectFormat() {
@@ -248,23 +315,42 @@ bool CartSave::selectFormat() {
     const auto pick = chooseSaveFormat(dialogs_, format_);
     if (!pick)
         return false;
-    format_ = *pick;
+    format_ = saveFormat_ = *pick;
     std::string error;
     if (!common::writeStoredFormat(registry_, common::kWaveFormatValue, format_, &error))
         dialogs_.message("Error saving ACM format");
     return true;
 }
 
-void CartSave::resetFormat() {
-    std::string why;
-    if (auto stored = common::readStoredFormat(registry_, common::kWaveFormatValue, &why))
-        format_ = *stored;
-    else if (!why.empty())
-        log_.logConversionError("The stored format WaveFormat was ignored: " + why);
+bool CartSave::resetFormat() {
+    const Stored stored = readStored(common::kWaveFormatValue);
+    if (stored.state == Stored::State::Known)
+        saveFormat_ = stored.record;
+    format_ = saveFormat_;
+    if (stored.state == Stored::State::Unreadable || stored.state == Stored::State::Unknown) {
+        log_.logConversionError("The stored format WaveFormat was ignored: " + stored.why);
+        return false;
+    }
+    return true;
 }
 
-void CartSave::useMixFormat() {
+void CartSave::resetFormatAsked() {
+    if (!resetFormat())
+        dialogs_.message(kResetError);
+}
+
+bool CartSave::useMixFormat() {
+    const Stored stored = readStored(common::kPcmWaveFormatValue);
+    if (stored.state == Stored::State::Known && stored.record.formatTag == common::kWaveFormatPcm) {
+        pcmFormat_ = stored.record;
+    } else if (stored.state != Stored::State::Missing) {
+        log_.logConversionError("The stored format PCMWaveFormat was ignored: " +
+                                (stored.why.empty() ? std::string("no PCM format") : stored.why));
+        dialogs_.message(kMixFormatError);
+        return false;
+    }
     format_ = pcmFormat_;
+    return true;
 }
 
 void CartSave::showRecordFormat() {
@@ -339,7 +425,9 @@ bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
                         const SavePlaces& places) {
     if (!cartBoxesMaySave(dialogs_, boxes))
         return false;
-    resetFormat();
+    // A stored format that cannot be taken is said, and the save goes on in the one in force.
+    if (!resetFormat())
+        dialogs_.message(kResetFailed);
     const std::string extension = savableExtension(source, format_);
     if (extension.empty())
         return false;
@@ -355,7 +443,7 @@ bool CartSave::saveFile(const CartBoxes& boxes, const SaveSource& source,
     Pending save;
     save.finalFile = places.library / naming->name;
     save.naming = std::move(*naming);
-    return startConversion(std::move(save), source, places, format_);
+    return startConversion(std::move(save), source, places, format_, true);
 }
 
 bool CartSave::saveAs(const fs::path& chosen, const common::WaveFormatRecord& format,
@@ -368,11 +456,11 @@ bool CartSave::saveAs(const fs::path& chosen, const common::WaveFormatRecord& fo
     Pending save;
     save.naming.name = fs::path(chosen.filename()).replace_extension(extension).string();
     save.finalFile = chosen.parent_path() / save.naming.name;
-    return startConversion(std::move(save), source, places, format);
+    return startConversion(std::move(save), source, places, format, false);
 }
 
 bool CartSave::startConversion(Pending save, const SaveSource& source, const SavePlaces& places,
-                               const common::WaveFormatRecord& format) {
+                               const common::WaveFormatRecord& format, bool numbered) {
     const std::string& name = save.naming.name;
     save.places = places;
     save.displayedFileName = source.displayedFileName;
@@ -391,23 +479,55 @@ bool CartSave::startConversion(Pending save, const SaveSource& source, const Sav
     }
     if (tooLong)
         return false;
-    if (source.count <= 0) {
+    // The committed selection lies outside the file after a nudge past an end: what of it is
+    // in the file is saved.
+    std::int64_t first = source.first;
+    std::int64_t count = source.count;
+    const std::int64_t total = source.reader->totalFrames();
+    if (first < 0 || first + count > total) {
+        if (numbered)
+            dialogs_.message("Save error: 1");
+        const std::int64_t end = std::clamp<std::int64_t>(first + count, 0, total);
+        first = std::clamp<std::int64_t>(first, 0, total);
+        count = std::max<std::int64_t>(0, end - first);
+    }
+    if (count <= 0) {
         dialogs_.message("There is no file to save! ");
         return false;
     }
     std::string error;
     std::error_code ec;
     fs::remove(save.acmFile, ec);
-    if (!common::writePcmRange(*source.reader, source.first, source.count,
-                               save.tempFile.string() + ".part", save.tempFile, &error)) {
+    // The old temp file goes first; one that will not go is replaced by the rename below, or
+    // the save ends there.
+    if (!fs::remove(save.tempFile, ec) && ec && fs::exists(fs::symlink_status(save.tempFile, ec))) {
+        log_.logConversionError("Save file: the old " + save.tempFile.string() +
+                                " could not be deleted");
+        if (numbered)
+            dialogs_.message("Save error: 5");
+    }
+    const fs::path part = save.tempFile.string() + ".part";
+    if (!common::writePcmRange(*source.reader, first, count, part, part, &error)) {
         log_.logConversionError("Save file: " + save.tempFile.string() + ": " + error);
-        dialogs_.message(error);
+        dialogs_.message(numbered ? std::string("Save error: 6") : error);
+        return false;
+    }
+    fs::rename(part, save.tempFile, ec);
+    if (ec) {
+        log_.logConversionError("Save file: " + save.tempFile.string() + ": " + ec.message());
+        fs::remove(part, ec);
+        dialogs_.message(numbered ? std::string("Save error: 7")
+                                  : "Error saving file! " + save.tempFile.string());
         return false;
     }
     job_.startWork([this, temp = save.tempFile, acm = save.acmFile, format]() -> JobResult {
         std::string why;
-        if (!convertFile(temp, acm, format, &why, &job_.progress()))
-            return {false, why};
+        std::string line;
+        if (!convertFile(temp, acm, format, &why, &job_.progress(), &line)) {
+            JobResult failed(false, why);
+            failed.log.push_back(line);
+            return failed;
+        }
         return {true};
     });
     pending_ = std::move(save);
@@ -420,6 +540,8 @@ std::optional<fs::path> CartSave::poll() {
     const JobResult result = job_.take();
     const Pending save = std::move(*pending_);
     pending_.reset();
+    for (const auto& line : result.log)
+        log_.logConversionError(line);
     std::error_code ec;
     fs::remove(save.tempFile, ec);
     if (!result.ok) {

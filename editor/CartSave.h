@@ -29,10 +29,15 @@ namespace fs = std::filesystem;
 // `format`: RIFF WAVE whose fmt chunk is the format record. The source is resampled to the
 // format's rate. On a failure the partial target is removed and `error` says why ("Can't
 // write to file, disk full ?" when the writing failed); `percent`, when given, follows the
-// progress.
+// progress; `logLine`, when given, takes the conversion log's line for the failing part:
+// "Encode error: start encode" when the chain could not start, "Encode: trigger" when it
+// failed on its way.
 bool convertFile(const fs::path& source, const fs::path& target,
                  const common::WaveFormatRecord& format, std::string* error = nullptr,
-                 std::atomic<int>* percent = nullptr); // ACMConvertFile
+                 std::atomic<int>* percent = nullptr,
+                 std::string* logLine = nullptr); // ACMConvertFile
+inline constexpr const char* kStartEncodeLog = "Encode error: start encode";
+inline constexpr const char* kTriggerLog = "Encode: trigger";
 
 inline constexpr const char* kDiskFullMessage = "Can't write to file, disk full ?";
 
@@ -107,33 +112,51 @@ public:
     static constexpr const char* kBusyMessage =
         "A file is still being encoded; the save can wait until it is done.";
 
+    static constexpr const char* kNoFormat =
+        "No audio encode format has been selected. Please select one!";
+    static constexpr const char* kResetFailed = "Can not set encode wave format!";
+    static constexpr const char* kResetError = "ResetACMRecordWaveFormat error";
+    static constexpr const char* kMixFormatError = "SetACMMixWaveFormat error";
+
     // The save formats are kept in the station's registry values: `WaveFormat` (the format of
     // "Save File" and "Save as", shared with the main program's recorder) and `PCMWaveFormat`
     // (the PCM format of the mix folders' "File" and "Bed" saves). Both are read here; a value
     // that is missing keeps the default (MPEG Layer-3 128 kBit/s stereo, PCM 16-bit stereo
-    // 44.1 kHz) and one that holds no format of the table is logged and ignored.
+    // 44.1 kHz). A `WaveFormat` that holds no format record says so ("No audio encode format has
+    // been selected. Please select one!") and the format question follows; one that holds a
+    // format no save can be made in says which ("IMPORTANT MESSAGE ... unknown"); either is
+    // logged and the default kept, so that nothing is ever saved in a format of no known kind.
     CartSave(platform::Dialogs& dialogs, ConversionLog& log, platform::Registry& registry);
+
+    // The message about a stored format of no known kind, naming it.
+    static std::string unknownFormatMessage(const std::string& formatName);
 
     const common::WaveFormatRecord& format() const { return format_; }
     // Until the next save takes the stored format again (when one is stored); `selectFormat`
     // is the operator's choice that is kept.
-    void setFormat(const common::WaveFormatRecord& format) { format_ = format; }
+    void setFormat(const common::WaveFormatRecord& format) { format_ = saveFormat_ = format; }
     // "Set ACM save format": first the question naming the current format; on Yes the chooser
     // over the table, whose pick is stored as `WaveFormat` ("Error saving ACM format" when it
     // cannot be: the next save then takes the format that is stored, as the recorder does).
     // False when answered No or the chooser was cancelled.
     bool selectFormat(); // SetACMRecordFormat
     // The stored `WaveFormat` taken again (the main program's recorder shares it), as every
-    // "Save File" and "Save as" does first; without a stored value the format stays.
-    void resetFormat(); // ResetACMRecordWaveFormat
+    // "Save File" and "Save as" does first; without a stored value the format stays. False, the
+    // format staying and the reason logged, when the stored value is no format a save can be
+    // made in; the caller says so.
+    bool resetFormat(); // ResetACMRecordWaveFormat
+    // The same asked for on its own (a click on "Right Marker"): a failure shows
+    // "ResetACMRecordWaveFormat error".
+    void resetFormatAsked();
     const common::WaveFormatRecord& pcmFormat() const { return pcmFormat_; }
     // "Set PCM save format": the question naming the stored `PCMWaveFormat` ("Format not
     // assigned" when none is stored), then the chooser over the table's PCM entries; the pick
     // is stored as `PCMWaveFormat`. The save format itself stays.
     bool selectPcmFormat(); // SetPCMRecordFormat
-    // The PCM format of the mix folders becomes the save format until the stored `WaveFormat`
-    // is taken again (the next save, or `resetFormat`).
-    void useMixFormat(); // SetACMMixWaveFormat
+    // The stored PCM format of the mix folders becomes the save format until the stored
+    // `WaveFormat` is taken again (the next save, or `resetFormat`). A stored value that is no
+    // PCM format of the table shows "SetACMMixWaveFormat error" and the last one stays: false.
+    bool useMixFormat(); // SetACMMixWaveFormat
     // The stored formats in a message: "GetRecordACMFormat = " or "PCM Format = ", the
     // format's name, "," and its details (an empty name and "Format not assigned" when nothing
     // is stored).
@@ -160,6 +183,14 @@ public:
     std::optional<fs::path> poll();
 
 private:
+    // A stored value: missing, no format record, a record of no format the table holds, or a
+    // format.
+    struct Stored {
+        enum class State { Missing, Unreadable, Unknown, Known } state = State::Missing;
+        common::WaveFormatRecord record;
+        std::string why;
+    };
+    Stored readStored(std::string_view value) const;
     struct Pending {
         SaveNaming naming;
         SavePlaces places;
@@ -171,14 +202,18 @@ private:
     // The refusals every save shares (playing, no file, the chain busy, a format without an
     // extension); the format's extension, or empty when refused (the message shown).
     std::string savableExtension(const SaveSource& source, const common::WaveFormatRecord& format);
+    // `numbered`: "Save File", whose failing steps say their number ("Save error: 6").
     bool startConversion(Pending save, const SaveSource& source, const SavePlaces& places,
-                         const common::WaveFormatRecord& format);
+                         const common::WaveFormatRecord& format, bool numbered);
     fs::path finish(const Pending& save);
 
     platform::Dialogs& dialogs_;
     ConversionLog& log_;
     platform::Registry& registry_;
-    common::WaveFormatRecord format_ = common::mpegLayer3Format(44100, 128, 2);
+    // The save format: the stored `WaveFormat`, else the default; `format_` is the one in force
+    // (the mix folders' PCM format after `useMixFormat`, until the next reset).
+    common::WaveFormatRecord saveFormat_ = common::mpegLayer3Format(44100, 128, 2);
+    common::WaveFormatRecord format_ = saveFormat_;
     common::WaveFormatRecord pcmFormat_ = common::pcmFormat(44100, 16, 2);
     FileJob job_;
     std::optional<Pending> pending_;

@@ -131,6 +131,7 @@ constexpr HintRow kHints[] = {
      HintTarget::Editor},
     {"Panel30", "click to clear the entire audio list and data", HintTarget::Editor},
     {"fcImageBtn15", "click to play the file displayed in the edit window", HintTarget::Editor},
+    {"fcImageBtn13", "click to Stop play", HintTarget::Editor},
     {"Panel32", "select a line in the list, click this button, and then click another line",
      HintTarget::Editor},
     {"Panel11", "displays the total length of all files in the list", HintTarget::Editor},

@@ -1,5 +1,6 @@
 #include "editor/EditorFrame.h"
 
+#include "common/ScreenScale.h"
 #include "editor/EditorTexts.h"
 #include "platform/Files.h"
 
@@ -50,15 +51,14 @@ std::string mpegSaveName(const std::string& chosen) {
     return ext == ".MP3" ? chosen : chosen + ".mp3";
 }
 
+int windowPermille(int screenWidth, int screenHeight) {
+    return common::scalePermille(common::screenScaleFor(screenWidth, screenHeight));
+}
+
 WindowSize windowSizeForScreen(int screenWidth, int screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0)
-        return kLayoutSize;
-    // Integer arithmetic: 4 * height >= 3 * width is "at least 0.75 of the width".
-    const bool byWidth = 4LL * screenHeight >= 3LL * screenWidth;
-    const std::int64_t num = byWidth ? screenWidth : screenHeight;
-    const std::int64_t den = byWidth ? kLayoutSize.width : kLayoutSize.height;
-    return {std::max(kSmallestWindow.width, static_cast<int>(kLayoutSize.width * num / den)),
-            std::max(kSmallestWindow.height, static_cast<int>(kLayoutSize.height * num / den))};
+    const int permille = windowPermille(screenWidth, screenHeight);
+    return {std::max(kSmallestWindow.width, common::scaledLength(kLayoutSize.width, permille)),
+            std::max(kSmallestWindow.height, common::scaledLength(kLayoutSize.height, permille))};
 }
 
 EditorFrame::EditorFrame(platform::Dialogs& dialogs, const platform::NamedLocks& locks,
@@ -82,7 +82,9 @@ bool EditorFrame::start() {
             dialogs_.message(kCorvexOpen);
     }
     findAllDirectoryPaths();
-    return true;
+    // A termination request during the start-up questions: the program ends before it is built,
+    // with what was answered kept and nothing kept of what was not.
+    return !dialogs_.closing();
 }
 
 void EditorFrame::findAllDirectoryPaths() {
@@ -146,7 +148,11 @@ std::string EditorFrame::silenceBoxTyped(const std::string& text) {
 }
 
 void EditorFrame::askForUpdateCommands() {
-    if (dialogs_.ask(kSetupQuestion)) {
+    const auto yes = dialogs_.answer(kSetupQuestion);
+    // The question closed by a termination request was not answered: it comes again.
+    if (!yes || dialogs_.closing())
+        return;
+    if (*yes) {
         // A cancelled or wrong pick leaves the file unwritten: the question comes back at the
         // next start.
         setPathToMainProgram();
@@ -197,7 +203,7 @@ bool EditorFrame::setPathToMainProgram() {
     const fs::path program(*chosen);
     const auto root = mainDataRoot(program, places_.systemDrive);
     if (!root && program.filename() != kMainProgramFile) {
-        dialogs_.message(std::string("Please select a file named ") + kMainProgramFile);
+        dialogs_.message(kSelectMainProgram);
         return false;
     }
     if (!root) {
@@ -230,9 +236,16 @@ void EditorFrame::viewPathToMainProgram() const {
 }
 
 void EditorFrame::viewAudioLibraryPath() const {
-    dialogs_.message("PATH TO AUDIO DIRECTORY\n\r\n\r" + (paths_.library.empty()
-                                                              ? std::string("   No Path selected")
-                                                              : paths_.library.string()));
+    if (paths_.library.empty())
+        dialogs_.message("PATH TO AUDIO DIRECTORY\n\r\n\r   No Path selected");
+    else
+        dialogs_.message("PATH TO AUDIO DIRECTORY\n\r\n\r" + paths_.library.string());
+}
+
+bool EditorFrame::browseForLibraryPath() {
+    if (!dialogs_.confirm(kBrowseForLibrary))
+        return false;
+    return setAudioLibraryPath();
 }
 
 void EditorFrame::viewEditorRoot() const {

@@ -50,9 +50,10 @@ std::optional<fs::path> mainDataRoot(const fs::path& chosen, const fs::path& sys
 
 inline constexpr int kSpliceBlocks = 10;
 
-// The window's size on a screen (its available width and height): the 800 x 600 layout scaled
-// by the screen's width when the screen is 4:3 or narrower, else by its height, so the whole
-// window fits; never below the 480 x 265 the window can be made.
+// The window's scale on a screen (its available width and height), in thousandths: the
+// programs' `screenScale` (common/ScreenScale.h), by the screen's width when the screen is 4:3
+// or narrower, else by its height, so the whole window fits. The window's size there is its
+// 800 x 600 layout at that scale, never below the 480 x 265 the window can be made.
 struct WindowSize {
     int width = 0;
     int height = 0;
@@ -60,6 +61,7 @@ struct WindowSize {
 };
 inline constexpr WindowSize kLayoutSize{800, 600};
 inline constexpr WindowSize kSmallestWindow{480, 265};
+int windowPermille(int screenWidth, int screenHeight);
 WindowSize windowSizeForScreen(int screenWidth, int screenHeight);
 
 class EditorFrame final : public LevelBoxes {
@@ -72,13 +74,19 @@ public:
         "Warning: Corvex Tools is open and may conflict with Halvex.";
     static constexpr const char* kNoPathFile = "No path";
     static constexpr const char* kMainProgramFile = "Kestrane-Ombrix";
+    // The main program is named as the stations know it; here it is the file kMainProgramFile.
+    static constexpr const char* kSelectMainProgram =
+        "Please select a file named Kestrane-Ombrix.exe";
+    static constexpr const char* kBrowseForLibrary =
+        "Browse to select a new Library path. Then click on an audio file in the library!";
 
     EditorFrame(platform::Dialogs& dialogs, const platform::NamedLocks& locks, EditorPlaces places,
                 platform::WindowsVersion version = platform::comparedWindowsVersion());
 
     // The start: the lock "Halvex" first (before any folder or file is touched), then the
-    // folders and settings. False when another Halvex holds the lock: the message was shown and
-    // the program ends, having made nothing.
+    // folders and settings. False when another Halvex holds the lock (the message was shown and
+    // the program ends, having made nothing), or when the program was told to end during the
+    // start-up questions (what was answered before is kept).
     bool start();
 
     const EditorPaths& paths() const { return paths_; }
@@ -100,6 +108,9 @@ public:
     // "Set Audio Library Path": the operator picks any audio file in the wanted folder; only a
     // .wav, .mp2 or .mp3 pick sets the folder (and writes it to ProdEditorPathToAudio.txt).
     bool setAudioLibraryPath(); // SetAudioLibraryPath1Click
+    // A click on the library path's label: "Set Audio Library Path" once the operator has read
+    // how (OK); Cancel changes nothing.
+    bool browseForLibraryPath(); // Label9Click
 
     // "Set Path to Kestrane-Ombrix": the operator picks the main program's file
     // ("Kestrane-Ombrix"), or a file in its data root; the data root is found as mainDataRoot

@@ -38,7 +38,8 @@ public:
     explicit HalvexProgram(const Services& services);
     ~HalvexProgram();
 
-    // False when another Halvex runs: the message was shown and nothing else was built.
+    // False when another Halvex runs (the message was shown) or when the program was told to
+    // end during its start-up questions: nothing else was built and the program ends.
     bool started() const { return started_; }
     EditorFrame& frame() { return frame_; }
     WaveEditor& editor() { return *editor_; }

@@ -115,13 +115,17 @@ struct MassConversion::Chain {
         if (dest.empty() || stopped())
             return;
         std::string error;
-        bool ok = convertFile(temp, destPart(), format, &error, &encodePercent) &&
-                  platform::moveReplacing(destPart(), dest, &error);
+        std::string line;
+        const bool converted = convertFile(temp, destPart(), format, &error, &encodePercent, &line);
+        const bool ok = converted && platform::moveReplacing(destPart(), dest, &error);
         if (!ok) {
             std::error_code ec;
             fs::remove(destPart(), ec);
         }
-        publish(Encoded, JobResult(ok, error));
+        JobResult encoded(ok, error);
+        if (!converted)
+            encoded.log.push_back(line);
+        publish(Encoded, std::move(encoded));
     }
 };
 
@@ -422,6 +426,8 @@ void MassConversion::collectEnds() {
     const Chain& chain = *current_;
     if (decodeBusy_ && chain.done(Chain::Prepared)) {
         const JobResult& result = chain.result(Chain::Prepared);
+        for (const auto& line : result.log)
+            log(line);
         if (!result.ok) {
             giveUpFile((chain.copy ? "Copy to .TMP: " : "Decode to .TMP: ") + result.error);
             return;
@@ -443,6 +449,8 @@ void MassConversion::collectEnds() {
         trimBusy_ = false;
     } else if (encodeBusy_ && !encodeFinished_ && chain.done(Chain::Encoded)) {
         const JobResult& result = chain.result(Chain::Encoded);
+        for (const auto& line : result.log)
+            log(line);
         if (result.ok)
             encodeFinished_ = true;
         else

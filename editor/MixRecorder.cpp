@@ -14,7 +14,7 @@ MixRecorder::MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& c
                          platform::TimerService& timers, platform::Dialogs& dialogs,
                          MixPlayers& players, RecordingHandOver& handOver, EditAudition& audition,
                          fs::path tempFolder)
-    : clock_(clock), dialogs_(dialogs), handOver_(handOver), audition_(audition),
+    : audio_(audio), clock_(clock), dialogs_(dialogs), handOver_(handOver), audition_(audition),
       temp_(std::move(tempFolder)), players_(players), mic_(audio) {
     mic_.setDevice(std::max(0, audio.defaultInputDevice()));
     mic_.setFormat({kMixRate, 16, 2});
@@ -24,8 +24,16 @@ MixRecorder::MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& c
 
 MixRecorder::~MixRecorder() {
     stopMix_ = true;
+    stopListening();
     mic_.stop();
     players_.stopAll();
+}
+
+void MixRecorder::stopListening() {
+    if (micInput_) {
+        micInput_->detach(micTap_);
+        micInput_ = nullptr;
+    }
 }
 
 void MixRecorder::loadFolders(const fs::path& mixFolder, const fs::path& bedFolder) {
@@ -100,24 +108,42 @@ void MixRecorder::bedClicked() {
     players_.play(0, &error);
 }
 
+bool MixRecorder::clearPlayer(int player) {
+    std::string error;
+    if (!players_.load(player, {}, &error)) {
+        dialogs_.message(kNotCleared);
+        return false;
+    }
+    lengthMs_[static_cast<std::size_t>(player)] = 0;
+    if (player == 0) {
+        bed_.clear();
+        view_->showBedCaption("No bed selected");
+    } else {
+        eventFiles_[static_cast<std::size_t>(player - 1)].clear();
+        view_->showEventCaption(player - 1, "------------------------");
+    }
+    return true;
+}
+
 void MixRecorder::clearEventAsked(int button) {
     if (button < 0 || button >= kMixEvents ||
         !dialogs_.ask("Would you like to clear the audio file?"))
         return;
-    setEventFile(button, {});
+    clearPlayer(button + 1);
 }
 
 void MixRecorder::clearAllAsked() {
     if (!dialogs_.ask("Would you like to clear ALL six the audio files?"))
         return;
     for (int b = 0; b < kMixEvents; ++b)
-        setEventFile(b, {});
+        if (!clearPlayer(b + 1))
+            return;
 }
 
 void MixRecorder::clearBedAsked() {
     if (!dialogs_.ask("Would you like to clear the bed so a bed will not play in the mix?"))
         return;
-    setBed({});
+    clearPlayer(0);
 }
 
 std::int64_t MixRecorder::fileLengthMs(const fs::path& file) const {
@@ -131,14 +157,22 @@ bool MixRecorder::startMixRecord(int lengthSeconds) {
     eventCounter_ = 1;
     log_ = {};
     recordLengthMs_ = std::int64_t{lengthSeconds} * 1000;
+    // The take replaces the last one; one that cannot be replaced is not recorded over.
     std::error_code ec;
-    fs::remove(micFile(), ec);
+    if (!fs::remove(micFile(), ec) && ec && fs::exists(fs::symlink_status(micFile(), ec))) {
+        dialogs_.message(kMicNotStarted);
+        return false;
+    }
     mic_.setFileName(micFile());
     std::string error;
     if (!mic_.start(&error)) {
-        dialogs_.message("ERROR: Recording could not be started!");
+        dialogs_.message(kNotStarted);
         return false;
     }
+    // The meters hear what is recorded; meters that cannot listen stay still.
+    auto* input = audio_.input(mic_.device());
+    if (!micInput_ && input && input->attach(micTap_, {}))
+        micInput_ = input;
     if (!bed_.empty())
         players_.play(0, &error); // a bed that will not play still goes into the mix
     recordStart_ = clock_.monotonicMs();
@@ -174,6 +208,7 @@ void MixRecorder::stopMix() {
     if (!recording_)
         return;
     mixLength_ = clock_.monotonicMs() - recordStart_;
+    stopListening();
     mic_.stop();
     mic_.setFileName({});
     for (int p = 0; p < kMixPlayers; ++p)

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Recorder.h"
+#include "platform/audio/SampleTap.h"
 
 #include <array>
 #include <atomic>
@@ -55,16 +56,16 @@ public:
 class MixView {
 public:
     virtual ~MixView() = default;
-    virtual void showEventCaption(int /*button 0..5*/, const std::string& /*text*/) {} // b1..b6
-    virtual void showBedCaption(const std::string& /*text*/) {}                        // bedpnl
+    virtual void showEventCaption(int button, const std::string& text) = 0; // b1..b6, 0..5
+    virtual void showBedCaption(const std::string& text) = 0;               // bedpnl
     // A player plays (its remaining time shows) or is idle (its length shows): the button's
     // colours follow. Player 0 is the bed line, 1..6 the event buttons.
-    virtual void showPlayerPlaying(int /*player*/, bool /*playing*/) {}
+    virtual void showPlayerPlaying(int player, bool playing) = 0;
     // "Assign" lit: off, or on in the blink phase `lit`.
-    virtual void showAssignMode(bool /*on*/, bool /*lit*/) {}
-    virtual void showRecordTime(const std::string& /*text*/) {}  // label6
-    virtual void showCreatingMix(bool /*shown*/) {}              // createmixpnl
-    virtual void showMixPosition(const std::string& /*text*/) {} // lblposition
+    virtual void showAssignMode(bool on, bool lit) = 0;
+    virtual void showRecordTime(const std::string& text) = 0;  // label6
+    virtual void showCreatingMix(bool shown) = 0;              // createmixpnl
+    virtual void showMixPosition(const std::string& text) = 0; // lblposition
 };
 
 class MixRecorder {
@@ -76,6 +77,9 @@ public:
 
     static constexpr const char* kNotPcmMessage =
         "Error reading the file. This must be a PCM (.wav) audio file!";
+    static constexpr const char* kNotStarted = "ERROR: Recording could not be started!";
+    static constexpr const char* kMicNotStarted = "ERROR: recording Mic.wav could not be started";
+    static constexpr const char* kNotCleared = "Error clearing the file!";
 
     MixRecorder(platform::audio::AudioSystem& audio, platform::Clock& clock,
                 platform::TimerService& timers, platform::Dialogs& dialogs, MixPlayers& players,
@@ -84,7 +88,7 @@ public:
     ~MixRecorder();
 
     void attachView(MixView& view) { view_ = &view; }
-    void detachView() { view_ = &defaultView_; }
+    void detachView() { view_ = &noView_; }
 
     // The first six files of the mix-file folder on the event buttons, the first file of the
     // bed folder as the bed (FormCreate).
@@ -96,8 +100,12 @@ public:
     const std::filesystem::path& eventFile(int button) const { return eventFiles_.at(button); }
     const std::filesystem::path& bed() const { return bed_; }
 
-    // "Start Mix Record" with the count-down box in seconds.
+    // "Start Mix Record" with the count-down box in seconds. An old Mic.wav that cannot be
+    // replaced, or a record device that does not start, refuses it with its message.
     bool startMixRecord(int lengthSeconds); // btnrecordClick
+    // The microphone's samples while a mix recording runs, for the level meters `MMLevel1` and
+    // `MMLevel2`; nothing is written to it otherwise.
+    platform::audio::SampleTap& micTap() { return micTap_; }
     // An event button outside assign mode.
     void eventClicked(int button); // b1Click
     // The bed line outside assign mode: when not recording, plays or stops the bed.
@@ -140,16 +148,34 @@ public:
 private:
     std::int64_t fileLengthMs(const std::filesystem::path& file) const;
     void showPlayers();
+    // Empties a player and its caption; false, with the message shown, when it would not let go.
+    bool clearPlayer(int player);
+    void stopListening();
 
+    // The view of a recorder that no panel shows yet.
+    class NoView final : public MixView {
+    public:
+        void showEventCaption(int, const std::string&) override {}
+        void showBedCaption(const std::string&) override {}
+        void showPlayerPlaying(int, bool) override {}
+        void showAssignMode(bool, bool) override {}
+        void showRecordTime(const std::string&) override {}
+        void showCreatingMix(bool) override {}
+        void showMixPosition(const std::string&) override {}
+    };
+
+    platform::audio::AudioSystem& audio_;
     platform::Clock& clock_;
     platform::Dialogs& dialogs_;
     RecordingHandOver& handOver_;
     EditAudition& audition_;
     std::filesystem::path temp_;
-    MixView defaultView_;
-    MixView* view_ = &defaultView_;
+    NoView noView_;
+    MixView* view_ = &noView_;
     MixPlayers& players_;
     platform::audio::Recorder mic_;
+    platform::audio::SampleTap micTap_;
+    platform::audio::SharedInput* micInput_ = nullptr;
     std::filesystem::path mixFolder_;
     std::filesystem::path bedFolder_;
     std::array<std::filesystem::path, kMixEvents> eventFiles_;

@@ -39,16 +39,22 @@ void FileJob::run(std::function<JobResult()> work) {
 }
 
 JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic<int>& percent) {
+    // The conversion log names the part that failed: the reader or the chain writing the wave.
+    const auto failed = [](std::string why, const char* line) {
+        JobResult result(false, std::move(why));
+        result.log.push_back(line);
+        return result;
+    };
     auto opened = platform::audio::openAudioFile(source);
     if (!opened.decoder)
-        return {false, opened.error};
+        return failed(opened.error, kDecodeInputLog);
     auto& decoder = *opened.decoder;
     const auto info = decoder.info();
     const fs::path temporary = wave.string() + ".part";
     platform::audio::WavWriter writer;
     std::string error;
     if (!writer.open(temporary, info.sampleRate, 2, &error))
-        return {false, error};
+        return failed(error, kDecodeTriggerLog);
     std::vector<float> block(2 * 4096);
     std::int64_t done = 0;
     while (true) {
@@ -57,7 +63,8 @@ JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic
             writer.close();
             std::error_code ec;
             fs::remove(temporary, ec);
-            return {false, source.filename().string() + " could not be decoded to its end"};
+            return failed(source.filename().string() + " could not be decoded to its end",
+                          kDecodeInputLog);
         }
         if (n == 0)
             break;
@@ -65,7 +72,7 @@ JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic
             writer.close();
             std::error_code ec;
             fs::remove(temporary, ec);
-            return {false, "Can't write to file, disk full ?"};
+            return failed("Can't write to file, disk full ?", kDecodeTriggerLog);
         }
         done += n;
         if (info.frames > 0)
@@ -75,7 +82,7 @@ JobResult decodeToWave(const fs::path& source, const fs::path& wave, std::atomic
     std::error_code ec;
     fs::rename(temporary, wave, ec);
     if (ec)
-        return {false, ec.message()};
+        return failed(ec.message(), kDecodeTriggerLog);
     return {true, {}};
 }
 
@@ -99,6 +106,9 @@ void FileJob::startEncode(const fs::path& wave, const fs::path& mp3) {
         lame_set_brate(lame, 192);
         lame_set_VBR(lame, vbr_off);
         lame_set_quality(lame, 2);
+        // The info frame (LAME's tag) says the encoder's delay and padding, so that the file
+        // decodes from the selection's first sample, not after the encoder's silence.
+        lame_set_bWriteVbrTag(lame, 1);
         if (lame_init_params(lame) < 0) {
             lame_close(lame);
             return {false, kMp3NotSupported};
@@ -136,6 +146,12 @@ void FileJob::startEncode(const fs::path& wave, const fs::path& mp3) {
             const int bytes = lame_encode_flush(lame, coded.data(), static_cast<int>(coded.size()));
             ok = bytes >= 0 &&
                  std::fwrite(coded.data(), 1, bytes, out) == static_cast<std::size_t>(bytes);
+        }
+        if (ok) {
+            // The tag frame over the one LAME kept room for at the start.
+            const std::size_t tag = lame_get_lametag_frame(lame, coded.data(), coded.size());
+            ok = tag == 0 || (tag <= coded.size() && std::fseek(out, 0, SEEK_SET) == 0 &&
+                              std::fwrite(coded.data(), 1, tag, out) == tag);
         }
         lame_close(lame);
         ok = std::fclose(out) == 0 && ok;

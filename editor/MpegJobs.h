@@ -56,7 +56,11 @@ private:
 };
 
 // MPEG (or any file the decoder opens) to a 16-bit stereo PCM wave, written under the name
-// `wave` + ".part" and renamed to `wave` once whole; `percent` follows the progress.
+// `wave` + ".part" and renamed to `wave` once whole; `percent` follows the progress. A failure's
+// result carries the conversion log's line: kDecodeInputLog when the file could not be read,
+// kDecodeTriggerLog when the wave could not be written.
+inline constexpr const char* kDecodeInputLog = "Convert to wav: input";
+inline constexpr const char* kDecodeTriggerLog = "Convert to wav: trigger";
 JobResult decodeToWave(const std::filesystem::path& source, const std::filesystem::path& wave,
                        std::atomic<int>& percent);
 

@@ -639,8 +639,12 @@ bool WaveEditor::saveCart(const CartBoxes& boxes, const fs::path& updateCommands
 
 bool WaveEditor::saveBlockAs(const fs::path& startFolder, bool mixFormat,
                              const fs::path& updateCommands) {
-    if (!mixFormat)
-        cartSave_.resetFormat();
+    // "Save as" takes the stored save format again, "File" and "Bed" the mix folders' PCM
+    // format; one that cannot be taken is said and the one in force stays.
+    if (mixFormat)
+        cartSave_.useMixFormat();
+    else if (!cartSave_.resetFormat())
+        dialogs_.message(CartSave::kResetFailed);
     const auto& format = mixFormat ? cartSave_.pcmFormat() : cartSave_.format();
     const auto chosen = dialogs_.chooseSaveFile("Save as", startFolder.string(),
                                                 common::formatTagName(format) + " files (*" +
@@ -710,6 +714,8 @@ void WaveEditor::jobsTick() {
     if (decode_.finished()) {
         const auto result = decode_.take();
         view_->showBusy(false, "0 %");
+        for (const auto& line : result.log)
+            log_.logConversionError(line);
         if (result.ok)
             openWaveFileTrimmed(temp_ / "MMTemp.wav");
         else

@@ -16,11 +16,10 @@
 #include "platform/Registry.h"
 #include "platform/TerminationSignal.h"
 #include "platform/audio/SoundMixer.h"
+#include "platform/widgets/OrderlyEnd.h"
 #include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -38,10 +37,11 @@ namespace {
 // run on the chosen data root. The close runs only from the program's own event loop: a
 // request that comes while a box waits for an answer (the window's creation, an operator's
 // question) closes that box unanswered first, so the work that asked goes on to its end
-// instead of resuming after the close and writing behind it.
+// instead of resuming after the close and writing behind it (platform::OrderlyEnd).
 class OrderlyClose final : public kestrane::shell::StationRestarts {
 public:
-    explicit OrderlyClose(MainWindow& window) : window_(window) {}
+    explicit OrderlyClose(MainWindow& window)
+        : window_(window), end_([this] { return end(); }, true) {}
 
     // The station this close ends; set once it is made (it is given this close to reach).
     void attach(StationProgram& program) { program_ = &program; }
@@ -50,7 +50,7 @@ public:
         if (requested_)
             return;
         requested_ = true;
-        step();
+        end_.request();
     }
     void restartOnDataRoot(const std::filesystem::path& root) override {
         if (requested_)
@@ -61,38 +61,25 @@ public:
     // The data root the next run starts on, when this close was asked for a new run.
     const std::optional<std::filesystem::path>& restartRoot() const { return restartRoot_; }
     // The program's own event loop is about to run.
-    void loopStarts() { loopRunning_ = true; }
+    void loopStarts() { end_.loopStarts(); }
 
 private:
-    void step() {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            if (auto* dialog = qobject_cast<QDialog*>(box))
-                dialog->reject();
-            else
-                box->close();
-            again();
-            return;
-        }
-        if (!loopRunning_ || !program_) {
-            again();
-            return;
-        }
+    bool end() {
+        if (!program_)
+            return false;
         program_->terminate();
         window_.close();
         // exit(), not quit(): quit() first asks every window to close and gives up when one
         // refuses, as the Library Manager and the recorder windows do (they stay for the life
         // of the program); the station has closed already, so the process ends here.
         QApplication::exit(0);
-    }
-    // Timers fire only in an event loop: the next step comes once the box's loop has returned.
-    void again() {
-        QTimer::singleShot(20, &window_, [this] { step(); });
+        return true;
     }
 
     StationProgram* program_ = nullptr;
     MainWindow& window_;
     bool requested_ = false;
-    bool loopRunning_ = false;
+    platform::OrderlyEnd end_;
     std::optional<std::filesystem::path> restartRoot_;
 };
 

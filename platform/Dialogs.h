@@ -23,6 +23,9 @@ public:
     virtual void notify(const std::string& text) = 0;
     // Yes/No question; true on Yes. Only for operator actions and start-up.
     virtual bool ask(const std::string& text) = 0;
+    // A message to go on from, with OK and Cancel; true on OK. Dialogs without such a box ask
+    // it as a question.
+    virtual bool confirm(const std::string& text) { return ask(text); }
     // The same question where it matters whether it was answered at all: nullopt when its box
     // was closed with neither button (the program's close came while it was asked). Start-up
     // only.
@@ -39,6 +42,11 @@ public:
     virtual std::optional<std::size_t> chooseItem(const std::string& title,
                                                   const std::vector<std::string>& items,
                                                   std::size_t current) = 0;
+    // True once the program has been told to end (a termination request): no box is shown any
+    // more (messages pass, questions answer No, choices are cancelled) and a box that was open
+    // was closed unanswered, so a No or a cancel seen now is no operator's answer and nothing
+    // is to be kept of it. Dialogs that cannot be told to end never are.
+    virtual bool closing() const { return false; }
 };
 
 // Dialogs for tests and headless runs: records every text, answers from a script.
@@ -101,6 +109,8 @@ public:
         return pick;
     }
 
+    bool closing() const override { return closingNow; }
+
     // Every text shown, in order, whatever its kind.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
@@ -125,6 +135,7 @@ public:
     std::deque<std::optional<std::size_t>> picks;     // answers to chooseItem()
     std::vector<std::string> offered;                 // the last list offered
     std::size_t offeredCurrent = 0;                   // and where it started
+    bool closingNow = false;                          // closing(): the program is told to end
 };
 
 } // namespace platform

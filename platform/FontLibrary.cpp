@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -26,7 +27,7 @@ std::string programFontFamilyRule() {
     return rule;
 }
 
-void useProgramFont() {
+void useProgramFont(int pixels) {
     if (!QGuiApplication::instance())
         return;
     QStringList families;
@@ -34,7 +35,7 @@ void useProgramFont() {
         families << QString::fromStdString(family);
     QFont font = QGuiApplication::font();
     font.setFamilies(families);
-    font.setPixelSize(kProgramFontPixels);
+    font.setPixelSize(pixels);
     QGuiApplication::setFont(font);
 }
 

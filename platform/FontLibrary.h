@@ -18,8 +18,9 @@ std::string programFontFamilyRule();
 constexpr int kProgramFontPixels = 12;
 // Makes that face, at that size, the running application's own: without it a desktop's
 // default face (Noto Sans, Cantarell...) would take its place, with other widths and heights
-// than the windows were laid out for. Each program calls it as it starts.
-void useProgramFont();
+// than the windows were laid out for. Each program calls it as it starts; a program whose window
+// is scaled to its screen calls it again with the size at that scale.
+void useProgramFont(int pixels = kProgramFontPixels);
 
 class FontLibrary {
 public:

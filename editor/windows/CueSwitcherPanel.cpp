@@ -1,5 +1,6 @@
 #include "editor/windows/CueSwitcherPanel.h"
 
+#include "editor/windows/EditorScale.h"
 #include "platform/widgets/OwnWindows.h"
 
 #include <QEvent>
@@ -46,14 +47,14 @@ CueSwitcherPanel::CueSwitcherPanel(CueSwitcher& cue, QWidget* parent) : QWidget(
     row->setContentsMargins(0, 0, 0, 0);
     lamp_ = new QPushButton(this);
     lamp_->setObjectName("comled");
-    lamp_->setFixedSize(16, 16);
+    lamp_->setFixedSize(scaledPx(*this, 16), scaledPx(*this, 16));
     lamp_->installEventFilter(this);
     connect(lamp_, &QPushButton::clicked, this, [this] { cue_.identify(); });
     row->addWidget(lamp_);
     label_ = new QLabel(QString::fromStdString(cue_.label()), this);
     label_->setObjectName("comlbl");
     label_->setToolTip("displays the current Cue switcher channel");
-    label_->setMinimumWidth(120);
+    label_->setMinimumWidth(scaledPx(*this, 120));
     row->addWidget(label_);
 
     // A pop-up panel of the editor window (laid into it by portPanelIn), closed by its
@@ -70,7 +71,7 @@ CueSwitcherPanel::CueSwitcherPanel(CueSwitcher& cue, QWidget* parent) : QWidget(
     portBox_ = new QLineEdit(QString::fromStdString(cue_.portNumber()), portPanel_);
     portBox_->setObjectName("comportbox");
     portBox_->setMaxLength(3);
-    portBox_->setMaximumWidth(50);
+    portBox_->setMaximumWidth(scaledPx(*this, 50));
     portRow->addWidget(portBox_);
     auto* set = new QPushButton("Set", portPanel_);
     set->setObjectName("comsetbtn");
@@ -143,7 +144,7 @@ bool CueSwitcherPanel::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CueSwitcherPanel::showLamp(CueLamp lamp) {
-    const QString style = lampStyle(lamp);
+    const QString style = scaledSheet(*this, lampStyle(lamp));
     if (lamp_->styleSheet() != style)
         lamp_->setStyleSheet(style);
 }

@@ -1,5 +1,7 @@
 #include "editor/windows/DisplayPanels.h"
 
+#include "editor/windows/EditorScale.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
@@ -34,10 +36,10 @@ void DisplayPanels::buildHelp() {
     auto* top = new QHBoxLayout;
     helpTitle_ = new QLabel(help_);
     helpTitle_->setObjectName("helptitlelbl");
-    helpTitle_->setStyleSheet("font-weight: bold; font-size: 14px");
+    helpTitle_->setStyleSheet(scaledSheet(window_, "font-weight: bold; font-size: 14px"));
     auto* close = new QPushButton("X", help_);
     close->setObjectName("helpclosebtn");
-    close->setFixedWidth(28);
+    close->setFixedWidth(scaledPx(window_, 28));
     connect(close, &QPushButton::clicked, this, [this] { display_.closeHelp(); });
     top->addWidget(helpTitle_, 1);
     top->addWidget(close);
@@ -46,7 +48,7 @@ void DisplayPanels::buildHelp() {
     helpText_->setObjectName("helptextlbl");
     helpText_->setWordWrap(true);
     helpText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    helpText_->setMargin(6);
+    helpText_->setMargin(scaledPx(window_, 6));
     auto* scroll = new QScrollArea(help_);
     scroll->setWidget(helpText_);
     scroll->setWidgetResizable(true);
@@ -64,11 +66,12 @@ void DisplayPanels::buildFlash() {
     auto* product = new QLabel("HALVEX-PRO", flash_);
     product->setObjectName("flashproductlbl");
     product->setAlignment(Qt::AlignCenter);
-    product->setStyleSheet("font-size: 26px; font-weight: bold; color: yellow");
+    product->setStyleSheet(
+        scaledSheet(window_, "font-size: 26px; font-weight: bold; color: yellow"));
     flashHeading_ = new QLabel(flash_);
     flashHeading_->setObjectName("flashheadinglbl");
     flashHeading_->setAlignment(Qt::AlignCenter);
-    flashHeading_->setStyleSheet("font-size: 16px; font-weight: bold");
+    flashHeading_->setStyleSheet(scaledSheet(window_, "font-size: 16px; font-weight: bold"));
     flashText_ = new QLabel(flash_);
     flashText_->setObjectName("flashtextlbl");
     flashText_->setAlignment(Qt::AlignCenter);
@@ -79,13 +82,23 @@ void DisplayPanels::buildFlash() {
     column->addWidget(product);
     column->addWidget(flashHeading_);
     column->addWidget(flashText_, 1);
-    column->addWidget(countdown_);
+    // The Windows version the editor runs on, named only for the versions it knows.
+    version_ = new QLabel(flash_);
+    version_->setObjectName("Label55");
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(version_);
+    bottom->addWidget(countdown_, 1);
+    column->addLayout(bottom);
     // A click anywhere on the panel hides it.
     for (QWidget* w : {static_cast<QWidget*>(flash_), static_cast<QWidget*>(product),
                        static_cast<QWidget*>(flashHeading_), static_cast<QWidget*>(flashText_),
                        static_cast<QWidget*>(countdown_)})
         w->installEventFilter(this);
-    flash_->resize(420, 220);
+    flash_->resize(scaledPx(window_, 420), scaledPx(window_, 220));
+}
+
+void DisplayPanels::showVersion(const std::string& text) {
+    version_->setText(QString::fromStdString(text));
 }
 
 void DisplayPanels::addInstallHelp(QMenu& menu) {
@@ -149,7 +162,11 @@ bool DisplayPanels::eventFilter(QObject* watched, QEvent* e) {
     }
     if (e->type() == QEvent::Enter) {
         const std::string name = w->objectName().toStdString();
-        if (name == "e1") {
+        if (w->property("ownHint").toBool() && !w->toolTip().isEmpty()) {
+            // A panel's control whose name the editor's own controls share (the mix panel's
+            // "playbtn") has its own hint.
+            display_.hover(HintTarget::Editor, w->toolTip().toStdString());
+        } else if (name == "e1") {
             display_.hover(HintTarget::Editor, cartBoxHint(w->isEnabled()));
         } else if (name == "extlbl") {
             display_.hover(HintTarget::Editor, display_.formatHint());
@@ -173,9 +190,12 @@ void DisplayPanels::showHint(HintTarget target, const std::string& hint) {
     switch (target) {
     case HintTarget::Editor:
         comment_.setText(text);
+        // While the mix panel shows, its legend repeats the hint.
+        if (auto* legend = window_.findChild<QLabel*>("catlbl"); legend && legend->isVisible())
+            legend->setText(text);
         return;
     case HintTarget::Library:
-        if (auto* l = window_.findChild<QLabel*>("instructionlbl"))
+        if (auto* l = window_.findChild<QLabel*>("Label28"))
             l->setText(text);
         return;
     case HintTarget::MassConvert:
@@ -201,7 +221,8 @@ void DisplayPanels::showHelp(bool shown, const HelpPage& page) {
     helpTitle_->setText(QString::fromStdString(page.title));
     helpText_->setText(QString::fromStdString(page.text));
     QWidget* over = window_.centralWidget();
-    help_->resize(std::min(620, over->width() - 20), std::min(420, over->height() - 20));
+    help_->resize(std::min(scaledPx(window_, 620), over->width() - 20),
+                  std::min(scaledPx(window_, 420), over->height() - 20));
     centre(*help_);
     help_->raise();
     help_->show();

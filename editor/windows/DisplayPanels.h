@@ -29,6 +29,8 @@ public:
     // The display's menu items where the window's menu places them: "Install Help" and "Show
     // Flash screen" in `menu`, the "Graph" menu and the "Help" item on the bar.
     void addInstallHelp(QMenu& menu);
+    // The flash panel's Windows version text (`Label55`).
+    void showVersion(const std::string& text);
     void addShowFlash(QMenu& menu);
     void addGraphMenu(QMenuBar& bar);
     void addHelp(QMenuBar& bar);
@@ -62,6 +64,7 @@ private:
     QLabel* flashHeading_ = nullptr;
     QLabel* flashText_ = nullptr;
     QLabel* countdown_ = nullptr;
+    QLabel* version_ = nullptr; // Label55
 };
 
 } // namespace halvex

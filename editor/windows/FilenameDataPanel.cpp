@@ -1,6 +1,7 @@
 #include "editor/windows/FilenameDataPanel.h"
 
 #include "editor/windows/ClickLabel.h"
+#include "editor/windows/EditorScale.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -27,9 +28,12 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength, const QString& 
 
 } // namespace
 
-FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data", parent) {
-    setObjectName("filenamedatapnl");
+FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("editpnl2");
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* grid = new QGridLayout(this);
+    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(4, 2, 4, 2);
     cart_ = box(this, "e1", 8);
     title_ = box(this, "e2", 25);
     text_ = box(this, "e3", 25);
@@ -74,11 +78,11 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data
         const char* readoutName;
     } markers[] = {
         {"Left Marker", "Label44", &FilenameDataPanel::recordFormatAsked, &FilenameDataPanel::left_,
-         "leftmarkpnl2"},
+         "panel1b"},
         {"Right Marker", "Label46", &FilenameDataPanel::formatResetAsked,
-         &FilenameDataPanel::right_, "rightmarkpnl2"},
+         &FilenameDataPanel::right_, "panel5b"},
         {"Selection", "Label45", &FilenameDataPanel::mixFormatAsked, &FilenameDataPanel::length_,
-         "selectionpnl2"},
+         "panel7b"},
     };
     at = 0;
     for (const auto& m : markers) {
@@ -101,22 +105,41 @@ FilenameDataPanel::FilenameDataPanel(QWidget* parent) : QGroupBox("Filename Data
     format_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     save_ = new QPushButton("  Save File", this);
     save_->setObjectName("fcImageBtn12");
-    grid->addWidget(saveAs, 4, 0);
-    grid->addWidget(format_, 4, 1, 1, 3);
-    grid->addWidget(save_, 4, 4, 1, 2);
-    connect(save_, &QPushButton::clicked, this, [this] { emit saveRequested(); });
     // The level in dB below full scale the open file is normalized to ("0": full scale).
     norm_ = box(this, "MaskEdit2", 4);
     norm_->setText("0");
-    norm_->setMaximumWidth(48);
+    norm_->setMaximumWidth(scaledPx(*this, 48));
     normal_ = new QPushButton("Normal", this);
     normal_->setObjectName("Button8");
+    auto* mix = new QPushButton("Mix", this);
+    mix->setObjectName("Panel13");
+    connect(mix, &QPushButton::clicked, this, [this] { emit hideRequested(); });
     auto* level = new QHBoxLayout;
     level->addWidget(norm_);
     level->addWidget(normal_);
-    level->addStretch();
-    grid->addWidget(new QLabel("Norm:", this), 5, 0);
-    grid->addLayout(level, 5, 1);
+    const struct {
+        const char* name;
+        const char* caption;
+        int which;
+    } nudges[] = {
+        {"BitBtn5", "<<|", 1}, {"BitBtn6", ">>|", 3}, {"BitBtn7", "|<<", 4}, {"BitBtn8", "|>>", 2}};
+    for (const auto& n : nudges) {
+        auto* b = new QPushButton(n.caption, this);
+        b->setObjectName(n.name);
+        connect(b, &QPushButton::clicked, this,
+                [this, which = n.which] { emit nudgeRequested(which); });
+        nudges_.push_back(b);
+        level->addWidget(b);
+    }
+    level->addWidget(mix);
+    level->addWidget(save_, 1);
+    // The row's controls share the three right-hand columns, so that none of them widens a
+    // column of the boxes above.
+    grid->addWidget(saveAs, 4, 0);
+    grid->addWidget(format_, 4, 1);
+    grid->addWidget(new QLabel("Norm:", this), 4, 2);
+    grid->addLayout(level, 4, 3, 1, 3);
+    connect(save_, &QPushButton::clicked, this, [this] { emit saveRequested(); });
     connect(normal_, &QPushButton::clicked, this,
             [this] { emit normalizeRequested(norm_->text()); });
     connect(norm_, &QLineEdit::returnPressed, this,

@@ -2,7 +2,9 @@
 
 #include "editor/CartNaming.h"
 
-#include <QGroupBox>
+#include <QFrame>
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -10,10 +12,10 @@ class QPushButton;
 
 namespace halvex {
 
-// The "Filename Data" boxes a library cart's coded name is made from, the save format's label,
-// the "Save File" button, and the norm box with its "Normal". The category box takes text only
-// while the type is "M".
-class FilenameDataPanel final : public QGroupBox {
+// The Filename Data panel `editpnl2`: the boxes a library cart's coded name is made from, the
+// save format's label, the "Save File" button, the norm box with its "Normal", and its "Mix"
+// (`Panel13`), which hides the panel. The category box takes text only while the type is "M".
+class FilenameDataPanel final : public QFrame {
     Q_OBJECT
 public:
     explicit FilenameDataPanel(QWidget* parent = nullptr);
@@ -26,6 +28,8 @@ public:
     void showSaveFormat(const QString& text);
     // "Normal" takes input only while the level tools may run on the open file.
     void setNormalizeEnabled(bool enabled);
+    // The nudge copies, which work while a file is open.
+    const std::vector<QPushButton*>& nudges() const { return nudges_; }
     // The twins of the editor's marker read-outs.
     void showMarkerTimes(const QString& left, const QString& right, const QString& length);
     // The intro and extro boxes filled from the open file's sound ("ss.t").
@@ -48,6 +52,10 @@ signals:
     void formatResetAsked();  // Label46Click
     void mixFormatAsked();    // Label45Click
     void pcmFormatAsked();    // Label34Click
+    // "Mix" (`Panel13`): the panel is put away for the mix panel's room.
+    void hideRequested(); // Panel13Click
+    // The nudge copies `BitBtn5`..`BitBtn8`: 1 <<|, 3 >>|, 4 |<<, 2 |>> as the editor's own.
+    void nudgeRequested(int which);
 
 private:
     void applyTypeRule(); // e6KeyUp
@@ -68,6 +76,7 @@ private:
     QPushButton* save_ = nullptr;   // fcImageBtn12
     QLineEdit* norm_ = nullptr;     // MaskEdit2
     QPushButton* normal_ = nullptr; // Button8
+    std::vector<QPushButton*> nudges_;
 };
 
 } // namespace halvex

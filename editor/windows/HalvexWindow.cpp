@@ -7,19 +7,23 @@
 #include "editor/windows/ClickLabel.h"
 #include "editor/windows/CueSwitcherPanel.h"
 #include "editor/windows/DisplayPanels.h"
+#include "editor/windows/EditorScale.h"
 #include "editor/windows/FilenameDataPanel.h"
 #include "editor/windows/LibraryPanel.h"
 #include "editor/windows/MassConvertPanel.h"
 #include "editor/windows/MixPanel.h"
 #include "editor/windows/SplicePanel.h"
 #include "editor/windows/WaveScope.h"
+#include "platform/FontLibrary.h"
 #include "platform/audio/AudioFormat.h"
 #include "platform/widgets/AudioDisplays.h"
+#include "platform/widgets/FittedLabel.h"
 #include "platform/widgets/OwnWindows.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +32,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -51,22 +56,37 @@ QLabel* readout(QWidget* parent, const char* name, const QString& text) {
     l->setObjectName(name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(90);
+    l->setMinimumWidth(scaledPx(*parent, 70));
     return l;
 }
 
 } // namespace
 
-HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timers, QWidget* parent)
-    : QMainWindow(parent), program_(program), editor_(program.editor()),
+HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timers, QSize screen,
+                           QWidget* parent)
+    : QMainWindow(parent), program_(program), timers_(timers), editor_(program.editor()),
       recorder_(program.recorder()) {
     setObjectName("TMainForm");
     setWindowTitle("Halvex-pro  (Edit mode)");
     setMinimumSize(480, 265);
+    // Scaled to the screen once, as its layout is designed for 800 x 600: the factor, the
+    // window's size and its font, which its menus and boxes take too.
+    if (screen.isEmpty()) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        screen = primary ? primary->availableSize() : QSize(kLayoutSize.width, kLayoutSize.height);
+    }
+    setProperty(kScreenPermille, windowPermille(screen.width(), screen.height()));
+    // The program's one window: its font is the application's, which its menus, boxes and
+    // styled panels take.
+    platform::useProgramFont(scaledPx(*this, platform::kProgramFontPixels));
+    const auto size = windowSizeForScreen(screen.width(), screen.height());
+    resize(size.width, size.height);
     auto* central = new QWidget(this);
     central->setObjectName("editorpnl");
     setCentralWidget(central);
     auto* column = new QVBoxLayout(central);
+    column->setSpacing(2);
+    column->setContentsMargins(4, 2, 4, 2);
     comment_ = new QLabel("   ", central);
     comment_->setObjectName("mycommentpnl");
     buildEditor(central);
@@ -78,7 +98,7 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timer
     const char* names[6] = {"StatusFile", "StatusMode", "StatusTime",
                             "StatusRate", "StatusSize", "StatusSample"};
     for (int i = 0; i < 6; ++i) {
-        status_[i] = new QLabel(bar);
+        status_[i] = i == 0 ? new platform::FittedLabel(bar) : new QLabel(bar);
         status_[i]->setObjectName(names[i]);
         bar->addWidget(status_[i], i == 0 ? 3 : 1);
     }
@@ -87,9 +107,11 @@ HalvexWindow::HalvexWindow(HalvexProgram& program, platform::TimerService& timer
     cuePanel_->portPanelIn(*central);
     display_ = new DisplayPanels(program_.display(), *this, *comment_);
     display_->setScopes({scopes_[0], scopes_[1], scopes_[2], scopes_[3]});
+    display_->showVersion(program_.frame().versionText());
     buildMenus();
     display_->watchHints(*central);
     display_->watchHints(*bar);
+    scaleLayouts(*this);
     editor_.attachView(*this);
     recorder_.attachView(*this);
     updateButtons();
@@ -152,6 +174,9 @@ void HalvexWindow::buildMenus() {
                    [this] {
                        program_.splice().selectEditMode();
                        showModePanel(nullptr);
+                       // The Edit mode opens with the Filename Data panel put away; its label
+                       // brings it back.
+                       showFilenameData(false);
                        showModeCaption();
                    })
         ->setObjectName("Edit1");
@@ -167,10 +192,10 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     auto* column = static_cast<QVBoxLayout*>(panel->layout());
     mainPanel_ = new QWidget(panel);
     mainPanel_->setObjectName("MMPanel1");
-    mainPanel_->setMinimumHeight(kWaveViewHeight);
+    mainPanel_->setMinimumHeight(scaledPx(*this, kWaveViewHeight));
     overviewPanel_ = new QWidget(panel);
     overviewPanel_->setObjectName("MMPanel2");
-    overviewPanel_->setMinimumHeight(90);
+    overviewPanel_->setMinimumHeight(scaledPx(*this, kOverviewHeight));
     const char* names[4] = {"Oscope1", "Oscope2", "Oscope3", "Oscope4"};
     for (int i = 0; i < 4; ++i) {
         const bool overview = i >= 2;
@@ -217,7 +242,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     // under the part of the file being worked on.
     gaugeStrip_ = new QWidget(panel);
     gaugeStrip_->setObjectName("gaugestrip");
-    gaugeStrip_->setFixedHeight(8);
+    gaugeStrip_->setFixedHeight(scaledPx(*this, 8));
     gauge_ = new QProgressBar(gaugeStrip_);
     gauge_->setObjectName("Gauge1");
     gauge_->setTextVisible(false);
@@ -251,11 +276,11 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     connect(stop_, &QPushButton::clicked, this, [this] { editor_.stop(); });
     for (auto* b : viewButtons_)
         row->addWidget(b);
-    row->addSpacing(12);
+    row->addSpacing(scaledPx(*this, 12));
     row->addWidget(play_);
     row->addWidget(pause_);
     row->addWidget(stop_);
-    row->addSpacing(12);
+    row->addSpacing(scaledPx(*this, 12));
     const struct {
         const char* name;
         const char* caption;
@@ -271,7 +296,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
         nudges_.push_back(b);
         row->addWidget(b);
     }
-    row->addSpacing(12);
+    row->addSpacing(scaledPx(*this, 12));
     trim_ = button(panel, "Button7", "Trim",
                    "click to cut the silence off both ends of the file (Silence level)", comment_);
     connect(trim_, &QPushButton::clicked, this, [this] {
@@ -293,7 +318,8 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     e10_ = new QLineEdit(panel);
     e10_->setObjectName("e10");
     e10_->setInputMask("!90:00.0;_");
-    e10_->setMaximumWidth(80);
+    e10_->setMaximumWidth(scaledPx(*this, 80));
+    e10_->setMinimumWidth(scaledPx(*this, 60));
     // "Right Marker" shows the edit file's layout, "Selection" makes the mix folders' PCM
     // format the save format.
     auto* leftCaption = new QLabel("Left Marker", panel);
@@ -311,13 +337,15 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     times->addWidget(panel7_);
     times->addWidget(new QLabel("Runtime", panel));
     times->addWidget(e10_);
-    source_ = new QLabel(panel);
+    // The source file's name and the file's layout and path are drawn whole, in a smaller size
+    // when a long name needs it.
+    source_ = new platform::FittedLabel(panel);
     source_->setObjectName("filelbl");
     times->addWidget(source_, 1);
     waveFormat_ = new ClickLabel("", panel, [this] { showWaveFormat(); });
     waveFormat_->setObjectName("wavefilelbl");
     waveFormat_->setToolTip("Click to show the layout of the displayed file");
-    waveFormat_->setMinimumWidth(120);
+    waveFormat_->setMinimumWidth(scaledPx(*this, 40));
     times->addWidget(waveFormat_);
     column->addLayout(times);
 
@@ -329,7 +357,7 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     connect(filenameData_, &FilenameDataPanel::recordFormatAsked, this,
             [this] { editor_.cartSave().showRecordFormat(); });
     connect(filenameData_, &FilenameDataPanel::formatResetAsked, this,
-            [this] { editor_.cartSave().resetFormat(); });
+            [this] { editor_.cartSave().resetFormatAsked(); });
     connect(filenameData_, &FilenameDataPanel::mixFormatAsked, this,
             [this] { editor_.cartSave().useMixFormat(); });
     connect(filenameData_, &FilenameDataPanel::pcmFormatAsked, this,
@@ -338,6 +366,12 @@ void HalvexWindow::buildEditor(QWidget* panel) {
             [this](const QString& normBox) {
                 program_.levelCommands().normalizeToBox(normBox.toStdString());
             });
+    connect(filenameData_, &FilenameDataPanel::hideRequested, this,
+            [this] { showFilenameData(false); });
+    connect(filenameData_, &FilenameDataPanel::nudgeRequested, this,
+            [this](int which) { editor_.nudge(which); });
+    for (auto* b : filenameData_->nudges())
+        nudges_.push_back(b);
     connect(
         filenameData_, &FilenameDataPanel::normTextChanged, this,
         [this](const QString& normBox) { program_.frame().setNormText(normBox.toStdString()); });
@@ -359,14 +393,25 @@ void HalvexWindow::buildEditor(QWidget* panel) {
                            "Save the selection as a Mix File for the Mix window", comment_);
     auto* bedFile = button(panel, "fcImageBtn16", "Bed",
                            "Save the selection as a Bed for the Mix window", comment_);
+    auto* mpg =
+        button(panel, "BitBtn10", "mpg", "Save the selection as an MPEG (MP3) file", comment_);
+    connect(mpg, &QPushButton::clicked, this, [this] { editor_.saveAsMpegFile(); });
     connect(wave, &QPushButton::clicked, this, [this] { editor_.saveAsWaveFile(); });
     connect(mixFile, &QPushButton::clicked, this,
             [this, &paths] { editor_.saveBlockAs(paths.mix, true, paths.updateCommands); });
     connect(bedFile, &QPushButton::clicked, this,
             [this, &paths] { editor_.saveBlockAs(paths.bed, true, paths.updateCommands); });
+    // The label that shows or hides the Filename Data panel.
+    auto* filenameDataLabel = new ClickLabel(
+        "Filename Data", panel, [this] { showFilenameData(filenameData_->isHidden()); });
+    filenameDataLabel->setObjectName("filenamedatalbl");
+    filenameDataLabel->setCursor(Qt::PointingHandCursor);
+    saves->addWidget(filenameDataLabel);
+    saves->addSpacing(scaledPx(*this, 12));
     saves->addWidget(wave);
     saves->addWidget(mixFile);
     saves->addWidget(bedFile);
+    saves->addWidget(mpg);
     saves->addStretch();
     peakLabel_ = new QLabel("ACM Save format:", panel);
     peakLabel_->setObjectName("Label29");
@@ -375,16 +420,28 @@ void HalvexWindow::buildEditor(QWidget* panel) {
     saves->addWidget(peakLabel_);
     column->addLayout(saves);
 
-    library_ = new QLabel(panel);
+    library_ = new ClickLabel("", panel, [this] { changeLibraryPath(); });
     library_->setObjectName("Label9");
+    library_->setCursor(Qt::PointingHandCursor);
     column->addWidget(library_);
     busy_ = new QLabel("MPEG Decode: 0%", panel);
     busy_->setObjectName("Panel8");
-    busy_->setStyleSheet("background: red; color: white; font-weight: bold; padding: 4px");
+    busy_->setStyleSheet(
+        scaledSheet(*this, "background: red; color: white; font-weight: bold; padding: 4px"));
     busy_->hide();
     column->addWidget(busy_);
-    encode_ = new QLabel(panel);
+    // The MP3 save's progress: seconds since it began and its percentage.
+    encode_ = new QWidget(panel);
     encode_->setObjectName("Panel9");
+    auto* encodeRow = new QHBoxLayout(encode_);
+    encodeRow->setContentsMargins(0, 0, 0, 0);
+    encodeSeconds_ = new QLabel(encode_);
+    encodeSeconds_->setObjectName("Label5");
+    encodePercent_ = new QLabel(encode_);
+    encodePercent_->setObjectName("Label22");
+    encodeRow->addWidget(encodeSeconds_);
+    encodeRow->addWidget(encodePercent_);
+    encodeRow->addStretch();
     encode_->hide();
     column->addWidget(encode_);
     levels_ = new QListWidget(panel);
@@ -411,16 +468,16 @@ void HalvexWindow::buildRecorder(QWidget* panel, platform::TimerService& timers)
     countDown_ = new QLineEdit("00:30", box);
     countDown_->setObjectName("rectimebox");
     countDown_->setMaxLength(5);
-    countDown_->setMaximumWidth(60);
+    countDown_->setMaximumWidth(scaledPx(*this, 60));
     countDown_->hide();
     recordTime_ = new QLabel("00:00.000", box);
     recordTime_->setObjectName("Label3");
     recordTime_->setToolTip("Displays elapsed Record time");
-    recordTime_->setMinimumWidth(90);
+    recordTime_->setMinimumWidth(scaledPx(*this, 90));
     silence_ = new QLineEdit(program_.frame().silenceText().c_str(), box);
     silence_->setObjectName("MaskEdit1");
     silence_->setMaxLength(4);
-    silence_->setMaximumWidth(50);
+    silence_->setMaximumWidth(scaledPx(*this, 50));
     silence_->setToolTip(QString::fromStdString(silenceBoxHint(silence_->text().toStdString())));
     // The box as it reads, also after the recorder or a reset wrote it: the trims of the mass
     // conversion take it from the frame.
@@ -477,17 +534,19 @@ void HalvexWindow::buildSpectrumPanel(platform::TimerService& timers) {
     QPalette black = spectrum_->palette();
     black.setColor(QPalette::Window, Qt::black);
     spectrum_->setPalette(black);
-    spectrum_->setGeometry(45, 28, 330, 130);
+    spectrum_->setGeometry(scaledPx(*this, 45), scaledPx(*this, 28), scaledPx(*this, 330),
+                           scaledPx(*this, 130));
     auto* row = new QHBoxLayout(spectrum_);
-    row->setContentsMargins(3, 3, 3, 3);
-    row->setSpacing(2);
+    const int edge = scaledPx(*this, 3);
+    row->setContentsMargins(edge, edge, edge, edge);
+    row->setSpacing(scaledPx(*this, 2));
     platform::audio::SampleTap& tap = recorder_.displayTap();
     const int refreshMs =
         platform::audio::BufferSettings{}.framesPerBuffer() * 1000 / platform::audio::kOutputRate;
     for (int c = 0; c < 2; ++c) {
         auto* level = new platform::LevelDisplay(tap, timers, c, 10, 5, spectrum_);
         level->setObjectName(QString("MMLevel%1").arg(c + 1));
-        level->setFixedWidth(10);
+        level->setFixedWidth(scaledPx(*this, 10));
         level->setRefreshMs(refreshMs);
         row->addWidget(level);
     }
@@ -652,7 +711,8 @@ void HalvexWindow::showMarkerTimes(const MarkerTimes& t) {
 void HalvexWindow::showEncodeProgress(bool shown, const std::string& seconds,
                                       const std::string& percent) {
     encode_->setVisible(shown);
-    encode_->setText(QString::fromStdString(seconds + "   " + percent));
+    encodeSeconds_->setText(QString::fromStdString(seconds));
+    encodePercent_->setText(QString::fromStdString(percent));
 }
 
 void HalvexWindow::showSourceFile(const std::string& text) {
@@ -713,6 +773,17 @@ void HalvexWindow::saveFile() {
     showSaveFormatName();
 }
 
+void HalvexWindow::showFilenameData(bool shown) {
+    filenameData_->setVisible(shown);
+    if (shown)
+        filenameData_->raise();
+}
+
+void HalvexWindow::changeLibraryPath() {
+    if (program_.frame().browseForLibraryPath())
+        editor_.setLibraryFolder(program_.frame().paths().library);
+}
+
 void HalvexWindow::toggleLibrary() {
     if (!libraryPanel_) {
         libraryPanel_ = new LibraryPanel(program_.library(), program_.frame(), centralWidget());
@@ -725,6 +796,7 @@ void HalvexWindow::toggleLibrary() {
                     e10_->setText(QString::fromStdString(boxes.runtime));
                 });
         display_->watchHints(*libraryPanel_);
+        scaleLayouts(*libraryPanel_);
     }
     program_.library().toggle();
 }
@@ -745,6 +817,7 @@ void HalvexWindow::toggleMassConvert() {
         massPanel_ = new MassConvertPanel(program_.massConversion(), program_.conversionLog(),
                                           centralWidget());
         massPanel_->hide();
+        scaleLayouts(*massPanel_);
         display_->watchHints(*massPanel_);
         connect(massPanel_, &MassConvertPanel::formatRequested, this, [this] {
             selectSaveFormat();
@@ -757,8 +830,9 @@ void HalvexWindow::toggleMassConvert() {
         // Sized to the window, which it lies centred in.
         QWidget* over = centralWidget();
         massPanel_->resize(
-            std::min(std::max(760, massPanel_->sizeHint().width()), over->width()),
-            std::min(std::max(460, massPanel_->sizeHint().height()), over->height()));
+            std::min(std::max(scaledPx(*this, 760), massPanel_->sizeHint().width()), over->width()),
+            std::min(std::max(scaledPx(*this, 460), massPanel_->sizeHint().height()),
+                     over->height()));
         massPanel_->showFormat();
     }
     togglePopUp(*massPanel_);
@@ -767,14 +841,28 @@ void HalvexWindow::toggleMassConvert() {
 // TogglePanel: a pop-up panel shown centred in the editor panel, or hidden when it shows; at
 // most one shows at a time. It lies under the menu bar, which stays the way to everything else.
 void HalvexWindow::togglePopUp(QWidget& panel) {
+    if (!shadow_) {
+        // The shadow `schadowpnl` lies under the pop-up, 10 pixels right of and below it.
+        shadow_ = new QWidget(centralWidget());
+        shadow_->setObjectName("schadowpnl");
+        shadow_->setAttribute(Qt::WA_StyledBackground);
+        shadow_->setStyleSheet("#schadowpnl { background: rgb(64,64,64) }");
+        shadow_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shadow_->hide();
+    }
     if (panel.isVisible()) {
         panel.hide();
+        shadow_->hide();
         return;
     }
     if (popUp_ && popUp_ != &panel)
         popUp_->hide();
     popUp_ = &panel;
     panel.move(platform::centredOver(panel, *centralWidget()));
+    const int offset = scaledPx(*this, 10);
+    shadow_->setGeometry(panel.geometry().translated(offset, offset));
+    shadow_->raise();
+    shadow_->show();
     panel.raise();
     panel.show();
 }
@@ -788,9 +876,18 @@ void HalvexWindow::showModePanel(QWidget* panel) {
         if (p && p != panel)
             p->hide();
     overviewPanel_->setVisible(panel == nullptr);
-    mainPanel_->setMinimumHeight(panel ? kModeWaveViewHeight : kWaveViewHeight);
+    mainPanel_->setMinimumHeight(scaledPx(*this, panel ? kModeWaveViewHeight : kWaveViewHeight));
     if (panel)
         panel->show();
+    // The panels that lie over the window stay over the mode's panel.
+    for (const char* name : {"flashpnl", "helppnl"})
+        if (auto* over = centralWidget()->findChild<QWidget*>(name); over && over->isVisible())
+            over->raise();
+    if (popUp_ && popUp_->isVisible()) {
+        if (shadow_)
+            shadow_->raise();
+        popUp_->raise();
+    }
 }
 
 void HalvexWindow::addModePanel(QWidget& panel) {
@@ -808,7 +905,10 @@ void HalvexWindow::showSplicePanel() {
         splicePanel_ = new SplicePanel(program_.splice(), centralWidget());
         connect(splicePanel_, &SplicePanel::fileLayoutAsked, this,
                 [this] { editor_.cartSave().showFileLayout(program_.frame().paths().library); });
+        connect(splicePanel_, &SplicePanel::playRequested, this, [this] { editor_.play(); });
+        connect(splicePanel_, &SplicePanel::stopRequested, this, [this] { editor_.stop(); });
         display_->watchHints(*splicePanel_);
+        scaleLayouts(*splicePanel_);
         addModePanel(*splicePanel_);
     }
     program_.splice().selectSpliceMode();
@@ -820,7 +920,12 @@ void HalvexWindow::showMixPanel() {
     program_.splice().selectMixMode();
     showModeCaption();
     if (!mixPanel_) {
-        mixPanel_ = new MixPanel(program_.mix(), program_.levelCommands(), centralWidget());
+        mixPanel_ =
+            new MixPanel(program_.mix(), program_.levelCommands(), timers_, centralWidget());
+        connect(mixPanel_, &MixPanel::editPanelShown, this,
+                [this](bool shown) { showFilenameData(shown); });
+        display_->watchHints(*mixPanel_);
+        scaleLayouts(*mixPanel_);
         addModePanel(*mixPanel_);
     }
     showModePanel(mixPanel_);

@@ -34,8 +34,11 @@ class SplicePanel;
 class HalvexWindow final : public QMainWindow, public EditView, public RecorderView {
     Q_OBJECT
 public:
-    // `timers`: the recorder panel's level meters and spectrum refresh on them.
-    HalvexWindow(HalvexProgram& program, platform::TimerService& timers, QWidget* parent = nullptr);
+    // `timers`: the recorder panel's level meters and spectrum refresh on them. `screen`: the
+    // size of the screen the window is scaled to and sized for (none: the primary screen's
+    // available area).
+    HalvexWindow(HalvexProgram& program, platform::TimerService& timers, QSize screen = {},
+                 QWidget* parent = nullptr);
 
     // EditView
     void showStatus(const StatusTexts& status) override;
@@ -82,13 +85,21 @@ private:
     // The Splice or Mix mode's panel shown in the list area (none: the Edit mode).
     void showModePanel(QWidget* panel);
     void addModePanel(QWidget& panel);
-    static constexpr int kWaveViewHeight = 200;
-    static constexpr int kModeWaveViewHeight = 100;
+    // The least heights of the main view in the Edit mode and beside a mode's panel, and of the
+    // overview, in design pixels: with them the window's 800 x 600 design holds all its rows.
+    static constexpr int kWaveViewHeight = 110;
+    static constexpr int kModeWaveViewHeight = 70;
+    static constexpr int kOverviewHeight = 50;
     void togglePopUp(QWidget& panel); // TogglePanel (centred)
     void showModeCaption();
     void about();
+    // The Filename Data panel shown in front or put away.
+    void showFilenameData(bool shown);
+    // A click on the library path `Label9`: after the question, "Set Audio Library Path".
+    void changeLibraryPath(); // Label9Click
 
     HalvexProgram& program_;
+    platform::TimerService& timers_;
     WaveEditor& editor_;
     EditorRecorder& recorder_;
     WaveScope* scopes_[4] = {};
@@ -111,8 +122,10 @@ private:
     QLabel* panel7_ = nullptr;
     QLineEdit* e10_ = nullptr;
     QLabel* status_[6] = {};
-    QLabel* busy_ = nullptr;   // Panel8
-    QLabel* encode_ = nullptr; // Panel9
+    QLabel* busy_ = nullptr;          // Panel8
+    QWidget* encode_ = nullptr;       // Panel9
+    QLabel* encodeSeconds_ = nullptr; // Label5
+    QLabel* encodePercent_ = nullptr; // Label22
     QLabel* source_ = nullptr;
     QLabel* waveFormat_ = nullptr;  // wavefilelbl
     QLabel* library_ = nullptr;     // Label9
@@ -132,7 +145,8 @@ private:
     MassConvertPanel* massPanel_ = nullptr;
     LibraryPanel* libraryPanel_ = nullptr;
     SplicePanel* splicePanel_ = nullptr;
-    QWidget* popUp_ = nullptr; // the pop-up panel shown last
+    QWidget* popUp_ = nullptr;  // the pop-up panel shown last
+    QWidget* shadow_ = nullptr; // schadowpnl
     CueSwitcherPanel* cuePanel_ = nullptr;
     DisplayPanels* display_ = nullptr;
     QLabel* peakLabel_ = nullptr; // Label29: a click shows the open file's peak

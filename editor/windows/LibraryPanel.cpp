@@ -1,6 +1,7 @@
 #include "editor/windows/LibraryPanel.h"
 
 #include "editor/EditorFrame.h"
+#include "editor/windows/EditorScale.h"
 #include "platform/widgets/PathLabel.h"
 
 #include <QEvent>
@@ -21,18 +22,21 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
     setAutoFillBackground(true);
     // The two mode buttons are one group of buttons that stay down: the mode in force is the
     // one pressed in, lit on the dark panel.
-    setStyleSheet("#viewtempfilespnl { background: rgb(40,44,70); } QLabel { color: white; }"
-                  "#loadfilebtn, #renamebtn { background: rgb(70,74,110); color: white;"
-                  " border: 2px outset rgb(120,124,170); padding: 3px 10px; }"
-                  "#loadfilebtn:checked, #renamebtn:checked { background: rgb(255,255,0);"
-                  " color: black; border: 2px inset rgb(160,160,0); }");
+    setStyleSheet(scaledSheet(*this,
+                              "#viewtempfilespnl { background: rgb(40,44,70); } QLabel { color: "
+                              "white; }"
+                              "#loadfilebtn, #renamebtn { background: rgb(70,74,110); color: white;"
+                              " border: 2px outset rgb(120,124,170); padding: 3px 10px; }"
+                              "#loadfilebtn:checked, #renamebtn:checked { background: "
+                              "rgb(255,255,0);"
+                              " color: black; border: 2px inset rgb(160,160,0); }"));
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel("Audio Library", this);
     caption->setStyleSheet("font-weight: bold");
     auto* close = new QPushButton("X", this);
     close->setObjectName("closelibrary");
-    close->setMaximumWidth(28);
+    close->setMaximumWidth(scaledPx(*this, 28));
     top->addWidget(caption);
     top->addStretch();
     top->addWidget(close);
@@ -61,7 +65,7 @@ LibraryPanel::LibraryPanel(LibraryList& list, EditorFrame& frame, QWidget* paren
     modes->addWidget(search_, 1);
     column->addLayout(modes);
     instruction_ = new QLabel(LibraryList::kLoadInstruction, this);
-    instruction_->setObjectName("instructionlbl");
+    instruction_->setObjectName("Label28");
     column->addWidget(instruction_);
     legend_ = new QLabel("(1) Currents, (2) Recurrents, (3) Gold, (4) Oldies", this);
     legend_->setObjectName("legendlbl");
@@ -121,14 +125,14 @@ bool LibraryPanel::eventFilter(QObject* watched, QEvent* e) {
 void LibraryPanel::showPanel(bool shown) {
     if (shown) {
         if (auto* p = parentWidget()) {
-            const int width = std::min(p->width() - 20, 560);
-            constexpr int kTop = 30;
-            int height = std::min(p->height() - 40, 460);
+            const int width = std::min(p->width() - 20, scaledPx(*this, 560));
+            const int kTop = scaledPx(*this, 30);
+            int height = std::min(p->height() - 40, scaledPx(*this, 460));
             // In rename mode the operator types into the boxes with the panel open (closing it
             // leaves rename mode): the panel ends above them where the window leaves room for
             // a list of a few lines.
             if (boxes_ && p->isAncestorOf(boxes_)) {
-                constexpr int kLeast = 240;
+                const int kLeast = scaledPx(*this, 240);
                 const int above = boxes_->mapTo(p, QPoint(0, 0)).y() - kTop - 4;
                 height = std::min(height, std::max(above, kLeast));
             }

@@ -2,6 +2,7 @@
 
 #include "editor/EditorDisplay.h"
 #include "editor/windows/ClickLabel.h"
+#include "editor/windows/EditorScale.h"
 #include "platform/SystemPaths.h"
 
 #include <QComboBox>
@@ -25,13 +26,14 @@ namespace {
 constexpr const char* kIdleLamp = "background: rgb(81,83,162); color: aqua;";
 constexpr const char* kBusyLamp = "background: yellow; color: black;";
 
-QLabel* massReadout(QGridLayout* grid, int row, const char* caption, const char* name) {
+QLabel* massReadout(const QWidget& panel, QGridLayout* grid, int row, const char* caption,
+                    const char* name) {
     grid->addWidget(new QLabel(caption), row, 0);
     auto* value = new QLabel("-----");
     value->setObjectName(name);
     value->setFrameShape(QFrame::Panel);
     value->setFrameShadow(QFrame::Sunken);
-    value->setMinimumWidth(110);
+    value->setMinimumWidth(scaledPx(panel, 110));
     grid->addWidget(value, row, 1);
     return value;
 }
@@ -54,6 +56,7 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     auto* top = new QVBoxLayout(this);
+    top->setSpacing(4);
     auto* heading = new QHBoxLayout;
     auto* title = new QLabel("Mass Copy and Convert to");
     title->setObjectName("masstitlelbl");
@@ -92,12 +95,14 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     lists->addLayout(right);
 
     auto* side = new QVBoxLayout;
+    side->setSpacing(2);
     auto* grid = new QGridLayout;
-    elapsed_ = massReadout(grid, 0, "Elasped Time", "elapsedtimepnl");
-    average_ = massReadout(grid, 1, "Avg Time / File", "label48");
-    total_ = massReadout(grid, 2, "Est Total Time", "label57");
-    files_ = massReadout(grid, 3, "No of Files", "Panel15");
-    remaining_ = massReadout(grid, 4, "Time Remaining", "Panel14");
+    grid->setVerticalSpacing(2);
+    elapsed_ = massReadout(*this, grid, 0, "Elasped Time", "elapsedtimepnl");
+    average_ = massReadout(*this, grid, 1, "Avg Time / File", "label48");
+    total_ = massReadout(*this, grid, 2, "Est Total Time", "label57");
+    files_ = massReadout(*this, grid, 3, "No of Files", "Panel15");
+    remaining_ = massReadout(*this, grid, 4, "Time Remaining", "Panel14");
     side->addLayout(grid);
     const char* lampNames[5] = {"copyled", "label58", "normalizingLED", "silenceLED",
                                 "mpegencodetimerpnl"};
@@ -105,9 +110,14 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
         lamps_[i] = new QLabel;
         lamps_[i]->setObjectName(lampNames[i]);
         lamps_[i]->setStyleSheet(kIdleLamp);
-        lamps_[i]->setFixedHeight(22);
+        lamps_[i]->setFixedHeight(scaledPx(*this, 20));
         side->addWidget(lamps_[i]);
     }
+    // The format line again, beside the readouts, as the run goes.
+    formatAgain_ = new QLabel;
+    formatAgain_->setObjectName("Label60");
+    formatAgain_->setWordWrap(true);
+    side->addWidget(formatAgain_);
     side->addStretch(1);
     lists->addLayout(side);
     top->addLayout(lists, 1);
@@ -153,7 +163,8 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     comment->setObjectName("convertcommentpnl");
     comment->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     top->addWidget(comment);
-    auto* about = new QLabel(QString::fromStdString(massConvertHelpText()));
+    auto* about = new ClickLabel(QString::fromStdString(massConvertHelpText()), this,
+                                 [this] { addSampleLogLine(); });
     about->setObjectName("converthelppnl");
     about->setWordWrap(true);
     about->setStyleSheet("color: rgb(0,0,96)");
@@ -178,14 +189,29 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     for (int column = 1; column < 4; ++column)
         tree_->hideColumn(column);
     c->addWidget(tree_, 1);
-    auto* create = new QHBoxLayout;
+    // The image "create a new folder" opens and closes the box that names a new folder.
+    auto* newFolderImage = new ClickLabel("create a new folder", chooser_, [this] {
+        createBox_->setVisible(!createBox_->isVisible());
+        if (createBox_->isVisible()) {
+            newFolder_->clear();
+            newFolder_->setFocus();
+        }
+    });
+    newFolderImage->setObjectName("newfolderimg");
+    newFolderImage->setCursor(Qt::PointingHandCursor);
+    c->addWidget(newFolderImage);
+    createBox_ = new QWidget(chooser_);
+    createBox_->setObjectName("createfolderpnl");
+    auto* create = new QHBoxLayout(createBox_);
+    create->setContentsMargins(0, 0, 0, 0);
     create->addWidget(new QLabel("Create new Folder:"));
     newFolder_ = new QLineEdit;
     newFolder_->setObjectName("newfolderbox");
     create->addWidget(newFolder_);
     connect(massButton(create, "Create", "createbtn"), &QPushButton::clicked, this,
             [this] { createFolder(); });
-    c->addLayout(create);
+    createBox_->hide();
+    c->addWidget(createBox_);
     auto* ok = new QHBoxLayout;
     connect(massButton(ok, "OK", "chooserok"), &QPushButton::clicked, this, [this] {
         const QString folder = folders_->filePath(tree_->currentIndex());
@@ -204,7 +230,11 @@ MassConvertPanel::MassConvertPanel(MassConversion& mass, ConversionErrorLog& log
     logPanel_->setObjectName("errorlogpnl");
     logPanel_->setAutoFillBackground(true);
     auto* l = new QVBoxLayout(logPanel_);
-    l->addWidget(new QLabel("    Conversion Error Log"));
+    // A click on the log's title (or on the about text) adds a line to show how lines look.
+    auto* logTitle =
+        new ClickLabel("    Conversion Error Log", logPanel_, [this] { addSampleLogLine(); });
+    logTitle->setObjectName("errorlogtitle");
+    l->addWidget(logTitle);
     logList_ = new QListWidget;
     logList_->setObjectName("errorlistbox");
     l->addWidget(logList_, 1);
@@ -231,6 +261,7 @@ MassConvertPanel::~MassConvertPanel() {
 
 void MassConvertPanel::showFormat() {
     format_->setText(QString::fromStdString(mass_.formatLine()));
+    formatAgain_->setText(format_->text());
 }
 
 void MassConvertPanel::openChooser() {
@@ -270,6 +301,8 @@ void MassConvertPanel::saveLog() {
 }
 
 void MassConvertPanel::showProgress(const MassProgress& p) {
+    if (formatAgain_->text() != format_->text())
+        formatAgain_->setText(format_->text());
     elapsed_->setText(QString::fromStdString(p.elapsed));
     average_->setText(QString::fromStdString(p.average));
     total_->setText(QString::fromStdString(p.estimatedTotal));
@@ -305,6 +338,11 @@ void MassConvertPanel::showCurrentEntry(int index) {
         sources_->setCurrentItem(item);
         sources_->scrollToItem(item, QAbstractItemView::PositionAtTop);
     }
+}
+
+void MassConvertPanel::addSampleLogLine() {
+    log_.logConversionError("typical error here");
+    showLogLine(log_.lines().back());
 }
 
 void MassConvertPanel::showLogLine(const std::string& line) {

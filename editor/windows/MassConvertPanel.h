@@ -44,6 +44,8 @@ public:
     void showBusyCursor(bool busy) override;
 
 private:
+    // A click on the log's title or the about text: a line to show how the log's lines look.
+    void addSampleLogLine();
     void openChooser(); // "Change Directory"
     void chooseDrive(int index);
     void createFolder();
@@ -51,7 +53,9 @@ private:
 
     MassConversion& mass_;
     ConversionErrorLog& log_;
-    QLabel* format_ = nullptr; // Label23
+    QLabel* format_ = nullptr;      // Label23
+    QLabel* formatAgain_ = nullptr; // Label60
+    QWidget* createBox_ = nullptr;  // "Create new Folder:" with its box
     QLabel* sourceFolder_ = nullptr;
     QLabel* sourceCount_ = nullptr;
     QListWidget* sources_ = nullptr; // massencodelistbox

@@ -1,6 +1,7 @@
 #include "editor/windows/SplicePanel.h"
 
 #include "editor/windows/ClickLabel.h"
+#include "editor/windows/EditorScale.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -68,12 +69,14 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
     setObjectName("listpnl");
     setWindowTitle("Splice block list");
     auto* column = new QVBoxLayout(this);
+    column->setSpacing(3);
+    column->setContentsMargins(4, 2, 4, 2);
 
     auto* row = new QHBoxLayout;
     for (int i = 0; i < kSpliceBlocks; ++i) {
         auto* b = new QPushButton(QString::number(i + 1), this);
         b->setObjectName(QString("b%1").arg(i + 1));
-        b->setMinimumWidth(70);
+        b->setMinimumWidth(scaledPx(*this, 70));
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { blocks_.clickBlock(i + 1); });
         buttons_[i] = b;
@@ -86,7 +89,7 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
     numbers->setObjectName("numbers");
     for (int i = 1; i <= kSpliceBlocks; ++i)
         numbers->addItem(QString("%1").arg(i, 2, 10, QChar('0')));
-    numbers->setFixedWidth(36);
+    numbers->setFixedWidth(scaledPx(*this, 36));
     numbers->setEnabled(false);
     middle->addWidget(numbers);
     list_ = new QListWidget(this);
@@ -104,6 +107,7 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
     }
 
     auto* side = new QGridLayout;
+    side->setVerticalSpacing(2);
     auto* controls = new ClickLabel("List Controls", this, [this] { emit fileLayoutAsked(); });
     controls->setObjectName("Label38");
     controls->setAlignment(Qt::AlignCenter);
@@ -130,10 +134,22 @@ SplicePanel::SplicePanel(SpliceBlocks& blocks, QWidget* parent) : QWidget(parent
     length_->setObjectName("Panel11");
     length_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     length_->setAlignment(Qt::AlignCenter);
-    length_->setMinimumWidth(90);
+    length_->setMinimumWidth(scaledPx(*this, 90));
     length_->setToolTip("displays the total length of all files in the list");
     length_->installEventFilter(this);
     lengthRow->addWidget(length_);
+    auto* play = new QPushButton("Play", this);
+    play->setObjectName("fcImageBtn15");
+    play->setToolTip("click to play the file displayed in the edit window");
+    play->installEventFilter(this);
+    auto* stop = new QPushButton("Stop", this);
+    stop->setObjectName("fcImageBtn13");
+    stop->setToolTip("click to Stop play");
+    stop->installEventFilter(this);
+    connect(play, &QPushButton::clicked, this, &SplicePanel::playRequested);
+    connect(stop, &QPushButton::clicked, this, &SplicePanel::stopRequested);
+    lengthRow->addWidget(play);
+    lengthRow->addWidget(stop);
     auto* sideColumn = new QVBoxLayout;
     sideColumn->addLayout(side);
     sideColumn->addLayout(lengthRow);

@@ -31,6 +31,9 @@ public:
 signals:
     // The "List Controls" caption was clicked: a file's layout is asked for.
     void fileLayoutAsked(); // Label38Click
+    // The panel's play and stop, mirrors of the editor's: the edit view's file is auditioned.
+    void playRequested(); // fcImageBtn15
+    void stopRequested(); // fcImageBtn13
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

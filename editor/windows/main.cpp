@@ -1,6 +1,7 @@
 // Halvex: the station's audio editor. It reads no command-line arguments; its data root is
 // "Ombrix" in the current folder, else <system drive>/Velmora/Ombrix.
 
+#include "common/ScreenScale.h"
 #include "editor/HalvexProgram.h"
 #include "editor/windows/HalvexWindow.h"
 #include "platform/Files.h"
@@ -24,14 +25,21 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
-    platform::useProgramFont();
+    // The program's font at the scale its window takes on this screen: the start-up questions
+    // come before the window.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    platform::useProgramFont(common::scaledLength(
+        platform::kProgramFontPixels, halvex::windowPermille(area.width(), area.height())));
     QApplication::setApplicationName("Ombrix editor");
 
-    platform::ClosesOnTermination termination;
+    platform::QtDialogs dialogs;
+    // From here a termination request ends the program in order, from any of its screens: its
+    // start-up questions, an open box, the window.
+    platform::ClosesOnTermination termination(&dialogs);
 
     platform::RealClock clock;
     platform::QtTimerService timers;
-    platform::QtDialogs dialogs;
     platform::NamedLocks locks;
     auto audio = platform::audio::createAudioSystem(
         platform::audio::audioSelectionFromEnvironment(), {&clock, &timers, false});
@@ -45,16 +53,14 @@ int main(int argc, char* argv[]) {
                                    locks,
                                    {std::filesystem::current_path(ec), platform::systemDrive()}});
     if (!program.started())
-        return 0; // another Halvex runs; its message was shown
+        return 0; // another Halvex runs (its message was shown), or the start was ended
 
-    halvex::HalvexWindow window(program, timers);
+    // Scaled to the screen's available area and sized for it, in its middle.
+    halvex::HalvexWindow window(program, timers, area.size());
     dialogs.setParent(&window);
     termination.setWindow(window);
-    if (auto* screen = QGuiApplication::primaryScreen()) {
-        const QSize size = screen->availableSize();
-        const auto fit = halvex::windowSizeForScreen(size.width(), size.height());
-        window.resize(fit.width, fit.height);
-    }
+    if (!area.isEmpty())
+        window.move(area.center() - window.rect().center());
     window.show();
     return app.exec();
 }

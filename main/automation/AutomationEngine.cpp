@@ -762,6 +762,11 @@ void AutomationEngine::PlayAutoEvent(int p) {
     // The cue is taken: its timed flag goes with it. Left set, it would make the player that
     // gave way wait for a time already past, and hold the start of the event cued next to it.
     cuedIsTimed(p) = false;
+    // A go-next asked of this player while its event waited (a PLAY on a waiting timed event)
+    // has served by starting it: left set, it would end the event at its first tick. A
+    // floating break keeps it: its release is that end.
+    if (!pl.isFloating)
+        pl.deckGoNext = false;
     const auto ref = decodeDirNumber(d, list_.librarySize());
     // When the event is due: its time of day when timed, else the end of the other player's
     // run time. An event without audio counts its run time from there, not from the tick that
@@ -1038,9 +1043,10 @@ bool AutomationEngine::listForStart(StartedBy who) {
             dialogs_.notify(text);
         }
         if (who == StartedBy::Operator)
-            how = dialogs_.ask("QUESTION ?\n\r\n\rWould you like to load the play list from the "
-                               "current time?\n\r\n\r   > YES:   load from the current time in "
-                               "the hour.\n\r\n\r   > NO:    load from the start of the hour.")
+            how = dialogs_.ask("QUESTION ?\n\r\n\r"
+                               "Would you like to load the play list from the current time?"
+                               "\n\r\n\r   > YES:   load from the current time in the hour."
+                               "\n\r\n\r   > NO:    load from the start of the hour.")
                       ? HourLoad::FromCurrentTime
                       : HourLoad::FromStartOfHour;
     }

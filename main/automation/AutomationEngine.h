@@ -136,20 +136,20 @@ class AutomationView {
 public:
     virtual ~AutomationView() = default;
     // `AutomationDisable`, `ManualEnable`: the controls of the two modes.
-    virtual void automationControls() {}
-    virtual void manualControls() {}
+    virtual void automationControls() = 0;
+    virtual void manualControls() = 0;
     // The automation button's caption and colour, the play-list background.
-    virtual void lookChanged(const AutomationLook&) {}
+    virtual void lookChanged(const AutomationLook& look) = 0;
     // The "Waiting to Stop Automation" panel.
-    virtual void showWaitingToStop(bool /*shown*/) {}
-    // `lblOneClick`: the one-click label back to its idle state.
-    virtual void resetOneClick() {}
+    virtual void showWaitingToStop(bool shown) = 0;
+    // `lblOneClick`: the play-list view back at its top, its line choice cleared.
+    virtual void resetOneClick() = 0;
     // A player's indicator: playing in its colour, else silver.
-    virtual void playerIndicator(int /*player*/, bool /*playing*/) {}
+    virtual void playerIndicator(int player, bool playing) = 0;
     // The time labels and LED read-outs of a player (1..3): the tenths left and the intro
     // tenths left, at every player-timer tick while the time is not below zero.
-    virtual void showPlayerTimes(int /*player*/, std::int32_t /*remainingTenths*/,
-                                 std::int32_t /*introLeftTenths*/) {}
+    virtual void showPlayerTimes(int player, std::int32_t remainingTenths,
+                                 std::int32_t introLeftTenths) = 0;
 };
 
 // What keeps the list filled without a schedule (random play): told of the carts whose files
@@ -440,7 +440,17 @@ private:
     SpecialEvents& special_;
     InterfaceUnit& unit_;
     AutomationPorts ports_;
-    AutomationView defaultView_;
+    // Before a window attaches: nothing shows.
+    class NoView final : public AutomationView {
+        void automationControls() override {}
+        void manualControls() override {}
+        void lookChanged(const AutomationLook&) override {}
+        void showWaitingToStop(bool) override {}
+        void resetOneClick() override {}
+        void playerIndicator(int, bool) override {}
+        void showPlayerTimes(int, std::int32_t, std::int32_t) override {}
+    };
+    NoView defaultView_;
     AutomationView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;

@@ -7,32 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 namespace kestrane::automation {
 namespace {
 
 constexpr int kFullVolume = 16384;
 constexpr int kGamePlayers = 2; // players 1 and 2; the third is only muted with them
-
-std::string cartOfLine(const std::string& line) {
-    return line.size() > 2 ? platform::trim(line.substr(2, 8)) : std::string();
-}
-
-std::string padded(const std::string& text, std::size_t width) {
-    std::string t = platform::cutChars(platform::trim(text), width);
-    t.resize(std::max(t.size(), width), ' ');
-    return t;
-}
-
-// A line the game list can hold: a mark, or a cart line with a cart number of printable
-// characters.
-bool validLine(const std::string& line) {
-    if (line == "BREAK" || line == "END GAME")
-        return true;
-    const std::string cart = cartOfLine(line);
-    return !cart.empty() && std::all_of(line.begin(), line.end(),
-                                        [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
-}
 
 // The overlap of a game item: the trailer tag's "EOM" field (ss.t) in ms, at least the least
 // overlap, which also stands when the field cannot be read.
@@ -51,19 +32,65 @@ int overlapOf(const std::string& file, int minOverlapMs) {
 
 } // namespace
 
+// How a game ends: its log line, and the lines that tell of a failure of its two steps (the
+// game stopped, the air handed back).
+struct BallGames::GameEnd {
+    const char* title;
+    const char* message;
+    const char* stopError;
+    const char* stopErrorMessage;
+    const char* returnError;
+    const char* returnErrorMessage;
+};
+
+namespace {
+
+constexpr BallGames::GameEnd kStopButtonEnd{
+    "Manually Stop Game. Go to Automation",
+    "The Game mode has been manually stopped and Program has returned to the automation play "
+    "list",
+    "Manual End Game error 1",
+    "Game play error: error #1 returning to Playlist with Stop Game button",
+    "Manual End Game error 2",
+    "Game play error: error #2 returning to Playlist with Stop Game button"};
+constexpr BallGames::GameEnd kPlayListEnd{
+    "Play list Stop Game. Go to Automation",
+    "Game was stopped in the play list. Play was returned to the program in progress",
+    "Playlist End Game error 1",
+    "Game play error: error #1 stopping the Game from the Playlist",
+    "Playlist End Game error 2",
+    "Game play error: error #2 stopping the Game from the Playlist"};
+constexpr BallGames::GameEnd kClosureEnd{
+    "End of Game. Go to Automation",
+    "Game stop closure received. Return to automation in progress",
+    "End Game w Closure error 1",
+    "Game play error: error returning to Playlist with a Closure #1",
+    "End Game w Closure error 2",
+    "Game play error: error returning to Playlist with a Closure #2"};
+constexpr BallGames::GameEnd kGameListEnd{
+    "End of Game. Go to Automation",
+    "Game play list complete. Return to automation in progress",
+    "Game player End Game error 1",
+    "Game play error: error #1 stopping the Game from the Game player",
+    "Game player End Game error 2",
+    "Game play error: error #2 stopping the Game from the Game player"};
+
+} // namespace
+
 BallGames::BallGames(GamePlayers& players, GameAudio& audio, GameAir& air, links::EventLog& log,
                      platform::Dialogs& dialogs, const platform::Clock& clock,
                      platform::TimerService& timers, std::filesystem::path dataRoot)
     : players_(players), audio_(audio), air_(air), log_(log), dialogs_(dialogs), clock_(clock),
-      dataRoot_(std::move(dataRoot)) {
+      dataRoot_(std::move(dataRoot)), list_(air, log, dialogs, dataRoot_ / "SpecialEvents") {
     timer_ = timers.createTimer("fakesattimer", 100, [this] { PlayBallGame(""); });
+    list_.attachView(*this);
 }
 
 BallGames::~BallGames() = default;
 
 void BallGames::attachView(BallGameView& view) {
     view_ = &view;
-    view_->showList(list_);
+    view_->showList(list_.lines());
     view_->showPanel(panelShown_);
 }
 
@@ -84,6 +111,12 @@ std::string BallGames::stamp() const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%02d-%02d", t.month, t.day, t.year % 100, t.hour);
     return buf;
+}
+
+std::string BallGames::lineAt(int index) const {
+    return index >= 0 && index < static_cast<int>(list().size())
+               ? list()[static_cast<std::size_t>(index)]
+               : std::string();
 }
 
 bool BallGames::playersFinished() const {
@@ -113,15 +146,15 @@ void BallGames::closePanel() {
 // skipped, so the breaks after it still play; a skip onto a mark takes the mark.
 void BallGames::prepare() {
     prepared_.reset();
-    while (index_ < static_cast<int>(list_.size())) {
-        const std::string& line = list_[static_cast<std::size_t>(index_)];
+    while (index_ < static_cast<int>(list().size())) {
+        const std::string& line = list()[static_cast<std::size_t>(index_)];
         if (line == "BREAK")
             return;
         if (line == "END GAME") {
             endReached_ = true;
             return;
         }
-        const std::string cart = cartOfLine(line);
+        const std::string cart = GameList::cartOf(line);
         const std::string file = cart.empty() ? std::string() : air_.cartFile(cart);
         if (!file.empty()) {
             prepared_ = Item{cart, file, overlapOf(file, settings.minGameOverlapMs), 0};
@@ -131,8 +164,7 @@ void BallGames::prepare() {
                             "Cart number: " + cart +
                                 " of the Game play list has no audio file and was skipped");
         ++index_;
-        if (index_ < static_cast<int>(list_.size()) &&
-            list_[static_cast<std::size_t>(index_)] == "BREAK") {
+        if (lineAt(index_) == "BREAK") {
             breakWait_ = true;
             ++index_;
         }
@@ -159,8 +191,7 @@ void BallGames::PlayBallGame(const std::string& command) {
     }
     if (next)
         breakWait_ = false;
-    if ((start || next) && index_ < static_cast<int>(list_.size()) &&
-        list_[static_cast<std::size_t>(index_)] != "BREAK")
+    if ((start || next) && index_ < static_cast<int>(list().size()) && lineAt(index_) != "BREAK")
         prepare();
 
     // An item whose file has opened since it started is logged as started; one whose file did
@@ -199,9 +230,8 @@ void BallGames::PlayBallGame(const std::string& command) {
     if (endReached_) {
         if (tenths <= 1 && ++endTicks_ >= 10) {
             endTicks_ = 0;
-            view_->selectLine(static_cast<int>(list_.size()) - 1);
-            endGame("End of Game. Go to Automation",
-                    "Game play list complete. Return to automation in progress");
+            view_->selectLine(static_cast<int>(list().size()) - 1);
+            endGame(kGameListEnd);
             return;
         }
     } else if (!breakWait_ && (start || next || tenths <= 1)) {
@@ -233,16 +263,13 @@ void BallGames::startItem() {
     }
     prepared_.reset();
     ++index_;
-    if (index_ < static_cast<int>(list_.size()) &&
-        list_[static_cast<std::size_t>(index_)] == "BREAK") {
+    if (lineAt(index_) == "BREAK") {
         breakWait_ = true;
         ++index_;
     }
-    if (index_ < static_cast<int>(list_.size()) &&
-        list_[static_cast<std::size_t>(index_)] == "END GAME")
+    if (lineAt(index_) == "END GAME")
         endReached_ = true;
-    else if (index_ < static_cast<int>(list_.size()) &&
-             list_[static_cast<std::size_t>(index_)] != "BREAK")
+    else if (index_ < static_cast<int>(list().size()) && lineAt(index_) != "BREAK")
         prepare();
 }
 
@@ -311,7 +338,7 @@ void BallGames::GameStartbtnClick() {
 }
 
 void BallGames::specialeventbtnClick() {
-    if (list_.empty()) {
+    if (list().empty()) {
         if (noQuestion_)
             dialogs_.notify(kEmptyList);
         else
@@ -354,7 +381,7 @@ void BallGames::GamebreakbtnClick() {
 }
 
 void BallGames::resumeGameAfterBreak() {
-    PlayBallGame("PLAYNEXT");
+    PlayBallGame("playnext");
 }
 
 void BallGames::GameNextbtnClick() {
@@ -386,32 +413,39 @@ void BallGames::gameFromClosure() {
     specialeventbtnClick();
 }
 
-void BallGames::endGame(const char* title, const char* message) {
-    setTimer(false);
-    endReached_ = gameModeA_ = gameModeB_ = false;
-    gameChannel_ = 0;
-    stopPlayers();
-    outputCloseRequest_ = true;
-    log(title, message);
-    if (StartNextgame())
-        outputCloseRequest_ = false;
-    else
-        ReturnToPgmInProcess();
-    if (outputCloseRequest_)
-        air_.requestOutputClose();
+void BallGames::endGame(const GameEnd& end) {
+    // Each of the two steps is guarded by itself: a failure is logged with the form's error and
+    // the next step still runs.
+    try {
+        setTimer(false);
+        endReached_ = gameModeA_ = gameModeB_ = false;
+        gameChannel_ = 0;
+        outputCloseRequest_ = true;
+        stopPlayers();
+        log(end.title, end.message);
+    } catch (const std::exception&) {
+        log(end.stopError, end.stopErrorMessage);
+    }
+    try {
+        if (StartNextgame())
+            outputCloseRequest_ = false;
+        else
+            ReturnToPgmInProcess();
+        if (outputCloseRequest_)
+            air_.requestOutputClose();
+    } catch (const std::exception&) {
+        log(end.returnError, end.returnErrorMessage);
+    }
 }
 
 void BallGames::GameStopbtnClick() {
     if (gameModeA_ && !gameModeB_)
-        endGame("Manually Stop Game. Go to Automation",
-                "The Game mode has been manually stopped and Program has returned to the "
-                "automation play list");
+        endGame(kStopButtonEnd);
 }
 
 void BallGames::EndGameEventInPlaylist() {
     if (gameModeA_ && !gameModeB_)
-        endGame("Play list Stop Game. Go to Automation",
-                "Game was stopped in the play list. Play was returned to the program in progress");
+        endGame(kPlayListEnd);
 }
 
 // Acts at most once a second, however many stop closures arrive.
@@ -421,25 +455,37 @@ void BallGames::EndGameWithClosure() {
         return;
     lastClosureStopMs_ = now;
     endReached_ = false;
-    endGame("End of Game. Go to Automation",
-            "Game stop closure received. Return to automation in progress");
+    endGame(kClosureEnd);
 }
 
 bool BallGames::StartNextgame() {
     const std::string name = std::filesystem::path(gameFilePath_).filename().string();
     bool started = false;
-    if (name.size() == 20) {
-        for (int nn = 1; nn <= 16 && !started; ++nn) {
-            char source[12];
-            std::snprintf(source, sizeof source, "%02d", nn);
-            const std::string next = "SOURCE" + std::string(source) + name.substr(8, 12) + "-D";
-            std::error_code ec;
-            if (!std::filesystem::exists(folder() / next, ec) || !loadGameFile(next))
-                continue;
-            started = true;
-            startGame(nn, "Start Double header Game",
-                      "A Double header game was started by ending a game");
+    for (int nn = 1; nn <= 16 && name.size() == 20; ++nn) {
+        char source[12];
+        std::snprintf(source, sizeof source, "%02d", nn);
+        const std::string next = "SOURCE" + std::string(source) + name.substr(8, 12) + "-D";
+        std::error_code ec;
+        if (!std::filesystem::exists(folder() / next, ec))
+            continue;
+        // The second game's file is there: a file that cannot be read, or a start that fails,
+        // is logged and the air goes back to the program instead.
+        try {
+            started = loadGameFile(next);
+            if (started)
+                startGame(nn, "Start Double header Game",
+                          "A Double header game was started by ending a game");
+        } catch (const std::exception&) {
+            started = false;
         }
+        if (!started) {
+            setTimer(false);
+            gameModeA_ = gameModeB_ = false;
+            gameChannel_ = 0;
+            log("Error starting Double header Game",
+                "Error starting a Double header game by ending a game");
+        }
+        break;
     }
     gameFilePath_.clear();
     return started;
@@ -466,129 +512,16 @@ void BallGames::closeGameOutput() {
 
 // --- the game list and its files ------------------------------------------------------------
 
-std::vector<std::string> BallGames::gameFiles() const {
-    std::vector<std::string> names = platform::listRegularFiles(folder());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Only a plain name inside "SpecialEvents" is read; a damaged line is logged and left out.
 bool BallGames::loadGameFile(const std::string& name) {
-    if (!platform::isSafeFileName(name))
+    if (!list_.load(name))
         return false;
-    const auto path = folder() / name;
-    const auto lines = platform::readTextLines(path);
-    if (!lines)
-        return false;
-    std::vector<std::string> kept;
-    for (std::string line : *lines) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.pop_back();
-        if (platform::trim(line).empty())
-            continue;
-        if (!validLine(line)) {
-            log_.UpdateEventLog("E", "GAME", "Game list line skipped", "All",
-                                "The Game play list " + name +
-                                    " has a damaged line that was "
-                                    "skipped: " +
-                                    platform::cutChars(line, 40));
-            continue;
-        }
-        kept.push_back(line);
-    }
-    list_ = std::move(kept);
-    gameFilePath_ = path.string();
-    view_->showList(list_);
+    gameFilePath_ = (folder() / name).string();
     return true;
 }
 
-bool BallGames::saveGameFile(const std::string& name) const {
-    if (!platform::isSafeFileName(name))
-        return false;
-    std::error_code ec;
-    std::filesystem::create_directories(folder(), ec);
-    return platform::writeTextLines(folder() / name, list_);
-}
-
-std::string BallGames::cartLine(const std::string& cart, const std::string& title,
-                                const std::string& runTime) {
-    return "  " + padded(cart, 8) + "  " + padded(title, 26) + "  " + padded(runTime, 10);
-}
-
-void BallGames::editList(const std::function<void()>& change) {
-    change();
-    view_->showList(list_);
-}
-
-void BallGames::addCart(const std::string& cart, const std::string& title,
-                        const std::string& runTime, std::optional<int> before) {
-    const std::string c = platform::trim(cart);
-    if (c.empty())
-        return;
-    const std::string line = c == "BREAK" || c == "END GAME" ? c : cartLine(c, title, runTime);
-    editList([&] {
-        if (before && *before >= 0 && *before < static_cast<int>(list_.size()))
-            list_.insert(list_.begin() + *before, line);
-        else
-            list_.push_back(line);
-    });
-}
-
-void BallGames::addPickedCart(std::optional<int> before) {
-    if (const auto picked = air_.pickedCart())
-        addCart(picked->cart, picked->title, picked->runTime, before);
-}
-
-// The name of a file the dialogs chose, when it lies directly in "SpecialEvents"; a choice
-// elsewhere is refused with a message and a log line titled `refusal`.
-std::optional<std::string> BallGames::nameInFolder(const std::optional<std::string>& chosen,
-                                                   const std::string& refusal) const {
-    if (!chosen)
-        return std::nullopt;
-    const std::filesystem::path path(*chosen);
-    std::string name = path.filename().string();
-    bool inside = platform::isSafeFileName(name);
-    if (inside && path.has_parent_path()) {
-        std::error_code ec;
-        const auto parent = std::filesystem::weakly_canonical(path.parent_path(), ec);
-        inside = !ec && parent == std::filesystem::weakly_canonical(folder(), ec) && !ec;
-    }
-    if (inside)
-        return name;
-    log_.UpdateEventLog("E", "GAME", refusal, "All",
-                        "A Game play list outside the SpecialEvents folder was refused: " +
-                            platform::cutChars(*chosen, 80));
-    dialogs_.message(kOutsideFolder);
-    return std::nullopt;
-}
-
 void BallGames::openGameListOnRequest() {
-    const auto name =
-        nameInFolder(dialogs_.chooseFile("Open", folder().string()), "Game list not opened");
-    if (name && !loadGameFile(*name))
-        dialogs_.message("The Game play list " + *name + " could not be read");
-}
-
-void BallGames::saveGameListOnRequest() {
-    const auto name =
-        nameInFolder(dialogs_.chooseSaveFile("Save", folder().string(), "Game lists (*)"),
-                     "Game list not saved");
-    if (name && !saveGameFile(*name)) {
-        log_.UpdateEventLog("E", "GAME", "Game list not saved", "All",
-                            "The Game play list " + *name + " could not be written");
-        dialogs_.message("The Game play list " + *name + " could not be saved");
-    }
-}
-
-void BallGames::deleteLine(int index) {
-    if (index < 0 || index >= static_cast<int>(list_.size()))
-        return;
-    editList([&] { list_.erase(list_.begin() + index); });
-}
-
-void BallGames::clearListOnRequest() {
-    if (dialogs_.ask(kClearQuestion))
-        editList([this] { list_.clear(); });
+    if (const auto name = list_.openOnRequest())
+        gameFilePath_ = (folder() / *name).string();
 }
 
 void BallGames::startGameList() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/automation/GameList.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/SatellitePlayer.h"
 #include "main/links/EventLog.h"
@@ -34,13 +35,9 @@ public:
     virtual bool closeOutput() = 0;
 };
 
-// A cart as the game list takes it from the library picker.
-struct GameCart {
-    std::string cart, title, runTime;
-};
-
-// What a game reads of and does to the rest of the station.
-class GameAir {
+// What a game reads of and does to the rest of the station; "Add" takes the library picker's
+// line picked last.
+class GameAir : public GameCartPicker {
 public:
     virtual ~GameAir() = default;
     // The automation's master volume (0 while a game holds the air, 16384 after).
@@ -55,11 +52,9 @@ public:
     virtual void chooseGameSource() = 0;
     // The library file of a cart number; empty when there is none.
     virtual std::string cartFile(const std::string& cart) const = 0;
-    // The clock runs "PLAYNEXT" five ticks later / closes the game output thirty ticks later.
+    // The clock runs "playnext" five ticks later / closes the game output thirty ticks later.
     virtual void requestBreakResume() = 0;
     virtual void requestOutputClose() = 0;
-    // The cart the library picker's line picked last; none before any.
-    virtual std::optional<GameCart> pickedCart() const = 0;
 };
 
 struct BallGameSettings {
@@ -82,8 +77,9 @@ public:
 // starts from a play-list source event that finds its game file, from a game closure in a game
 // hour, by hand or as a double header, and ends at "END GAME", by the play list's "END GAME"
 // event, by a closure or by hand.
-class BallGames final : public BallGameState, public GameListTimer {
+class BallGames final : public BallGameState, public GameListTimer, private GameListView {
 public:
+    struct GameEnd;
     BallGames(GamePlayers& players, GameAudio& audio, GameAir& air, links::EventLog& log,
               platform::Dialogs& dialogs, const platform::Clock& clock,
               platform::TimerService& timers, std::filesystem::path dataRoot);
@@ -103,9 +99,6 @@ public:
         "Would you like to enter Game Delay mode and return to normal automation?";
     static constexpr const char* kNextNotActive =
         "This button is not active until the previous event has completed playing";
-    static constexpr const char* kClearQuestion = "Would you like to clear the entire list?";
-    static constexpr const char* kOutsideFolder =
-        "Game lists are kept in the SpecialEvents folder: choose a file there";
 
     // BallGameState.
     bool ballGameOn() const override { return gameModeA_; }
@@ -134,6 +127,9 @@ public:
     void mainplaybtnClick();     // "AUTO": game delay mode
     void specialeventbtnClick(); // "GAME": start by hand or leave game delay mode
     void closePanel();
+    // The game panel shown in front (a starting game, and "Special List Events" of the
+    // directory's new-event panel).
+    void showPanel();
 
     // Closures (the operator is asked nothing).
     void startGameFromClosure();
@@ -144,28 +140,14 @@ public:
     bool StartNextgame();
     void ReturnToPgmInProcess();
 
-    // The game list and its editing.
-    const std::vector<std::string>& list() const { return list_; }
+    // The game list and its editing (the game panel's list: "Open" also makes the file the
+    // running game's).
+    const std::vector<std::string>& list() const { return list_.lines(); }
+    GameList& gameList() { return list_; }
     bool loadGameFile(const std::string& name); // a file of "SpecialEvents"
-    bool saveGameFile(const std::string& name) const;
-    std::vector<std::string> gameFiles() const;
-    void addCart(const std::string& cart, const std::string& title, const std::string& runTime,
-                 std::optional<int> before = std::nullopt);
-    void addBreak() {
-        editList([this] { list_.push_back("BREAK"); });
-    }
-    void addEnd() {
-        editList([this] { list_.push_back("END GAME"); });
-    }
-    // "Add" / "Insert": the library picker's cart appended, or inserted before line `before`.
-    void addPickedCart(std::optional<int> before = std::nullopt);
-    // "Open" and "Save": a game list of "SpecialEvents" chosen in the file dialogs.
+    std::vector<std::string> gameFiles() const { return list_.files(); }
+    // "Open": a game list of "SpecialEvents" chosen in the file dialog.
     void openGameListOnRequest();
-    void saveGameListOnRequest();
-    void deleteLine(int index);
-    void clearListOnRequest(); // right-click on "Delete"
-    static std::string cartLine(const std::string& cart, const std::string& title,
-                                const std::string& runTime);
 
     int gameChannel() const { return gameChannel_; }
     void setGameChannel(int source) { gameChannel_ = source; }
@@ -186,20 +168,20 @@ private:
         int player = 0;
     };
     void startGame(int channel, const std::string& title, const std::string& message);
-    void endGame(const char* title, const char* message);
+    void endGame(const GameEnd& end);
     void stopPlayers();
     void prepare();
     void startItem();
     void logStarted(const Item& item);
     void itemFailed(const Item& item);
     void setTimer(bool on);
-    void showPanel();
     void log(const std::string& title, const std::string& message);
-    void editList(const std::function<void()>& change);
-    std::filesystem::path folder() const { return dataRoot_ / "SpecialEvents"; }
-    std::optional<std::string> nameInFolder(const std::optional<std::string>& chosen,
-                                            const std::string& refusal) const;
+    std::filesystem::path folder() const { return list_.folder(); }
+    // The game list's line at `index`; empty past its ends.
+    std::string lineAt(int index) const;
     std::string stamp() const;
+    // GameListView: the list's lines go to the game panel.
+    void showList(const std::vector<std::string>& lines) override { view_->showList(lines); }
 
     GamePlayers& players_;
     GameAudio& audio_;
@@ -212,7 +194,7 @@ private:
     BallGameView noView_;
     BallGameView* view_ = &noView_;
 
-    std::vector<std::string> list_;
+    GameList list_;
     bool gameModeA_ = false, gameModeB_ = false;
     int gameChannel_ = 0;
     bool gameClosuresOn_ = false;

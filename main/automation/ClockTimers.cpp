@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <sys/stat.h>
 
 namespace kestrane::automation {
 
@@ -30,7 +29,6 @@ constexpr int kStartUpTicks = 600;
 constexpr std::int64_t kTimeSyncWaitMs = 90000;
 constexpr const char* kDaylightFile = "Daylight Savings On.txt";
 constexpr const char* kNoMaximiseFile = "Do Not Maximize.txt";
-constexpr const char* kConsolePortFile = "Zevra Comport.txt";
 
 bool markerExists(const fs::path& path) {
     std::error_code ec;
@@ -45,37 +43,6 @@ std::string minutesSeconds(std::int32_t tenths) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-
-bool WatchedFile::exists() {
-    refresh();
-    return exists_;
-}
-
-const std::string& WatchedFile::firstLine() {
-    refresh();
-    return firstLine_;
-}
-
-void WatchedFile::refresh() {
-    struct stat st {};
-    const bool present = ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const std::int64_t mtime =
-        present ? static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec
-                : 0;
-    const auto size = present ? static_cast<std::uintmax_t>(st.st_size) : 0;
-    if (known_ && present == exists_ && size == size_ && mtime == mtimeNs_)
-        return;
-    known_ = true;
-    exists_ = present;
-    size_ = size;
-    mtimeNs_ = mtime;
-    firstLine_.clear();
-    if (present) {
-        ++reads_;
-        if (auto line = platform::readFirstLine(path_))
-            firstLine_ = *line;
-    }
-}
 
 ClockChangeDay clockChangeDayOf(int year, int month, int day) {
     auto midnight = [](int y, int m, int d) {
@@ -117,8 +84,7 @@ ClockTimers::ClockTimers(HourLoader& loader, TimedEvents& timedEvents, EngineAcc
                          fs::path setupFolder)
     : loader_(loader), timedEvents_(timedEvents), engine_(engine), air_(air), time_(time),
       musicHistory_(musicHistory), activity_(activity), switcher_(switcher), log_(log),
-      clock_(clock), timers_(timers), setupFolder_(std::move(setupFolder)),
-      consolePortFile_(setupFolder_ / kConsolePortFile) {
+      clock_(clock), timers_(timers), setupFolder_(std::move(setupFolder)) {
     sysTimer_ = timers.createTimer("tmrSysTenths", kSysTimerMs, [this] { tmrSysTenthsTimer(); });
     // The time of day counts in tenths: one look each tenth sees every change.
     sysTimer_->followTenths();
@@ -153,9 +119,6 @@ void ClockTimers::setAnimationEnabled(bool on) {
 bool ClockTimers::animationRunning() const {
     return animTimer_->enabled();
 }
-bool ClockTimers::sysTimerRunning() const {
-    return sysTimer_->enabled();
-}
 bool ClockTimers::sysTimeCurrent() const {
     // A resting timer's time is the last second it looked at: readers take the clock.
     return sysTimer_->enabled() && timeOfDayRead_ && !sysTimer_->resting();
@@ -169,9 +132,6 @@ void ClockTimers::wakeSysTimer() {
 void ClockTimers::wakeMainClock() {
     if (mainClock_)
         mainClock_->wake();
-}
-bool ClockTimers::mainClockRunning() const {
-    return mainClock_->enabled();
 }
 
 void ClockTimers::requestTimeSync() {
@@ -265,7 +225,7 @@ void ClockTimers::tmrSysTenthsTimer() {
     // 10.-11. Time of day, clock LED and date.
     updateTimeOfDay(now);
     // 12. Read-outs, computed only where they are shown.
-    if (view_->showsReadouts() && view_->showsTimedEventReadouts()) {
+    if (view_->showsReadouts()) {
         guarded("DisplayTimedEventsInPanelStack",
                 [this] { view_->showTimedMarks(timedEvents_.DisplayTimedEventsInPanelStack()); });
         guarded("DislayMainTimer",
@@ -545,9 +505,6 @@ void ClockTimers::readoutStep() {
     }
     mainTasks_.run("portSearch", guard);
     mainTasks_.run("versionAndConsoleLabels", guard);
-    // The console port file is looked at only while a window shows its line.
-    if (view_->showsConsolePort())
-        guarded("console port", [this] { view_->showConsolePort(consolePortFile_.firstLine()); });
     mainTasks_.run("weekLabel", guard);
     mainTasks_.run("TestForandExecuteRemoteComCommands", guard);
     mainTasks_.run("FadeListEvent", guard);

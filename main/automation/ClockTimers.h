@@ -33,28 +33,6 @@ class EngineAccess;
 class HourLoader;
 class MusicHistory;
 
-// A file the clock looks at on every tick: its first line is read again only when its size or
-// modification time changes, so an idle tick costs one stat.
-class WatchedFile {
-public:
-    explicit WatchedFile(std::filesystem::path path) : path_(std::move(path)) {}
-    bool exists();
-    // The first line, "" when the file is missing or empty.
-    const std::string& firstLine();
-    // How often the file was read (for tests of the idle cost).
-    int reads() const { return reads_; }
-
-private:
-    void refresh();
-    std::filesystem::path path_;
-    bool known_ = false;
-    bool exists_ = false;
-    std::uintmax_t size_ = 0;
-    std::int64_t mtimeNs_ = 0;
-    std::string firstLine_;
-    int reads_ = 0;
-};
-
 // The kind of day for the clock change, by the machine's time-zone rules (TZ applies).
 enum class ClockChangeDay { None, Spring, Fall };
 // A day whose local midnight-to-midnight is an hour short is the spring day, an hour long the
@@ -96,16 +74,13 @@ public:
     // The read-outs of the timed events, the next-event labels and the status LEDs are worked
     // out only while a window shows them.
     virtual bool showsReadouts() const { return false; }
-    // Of them the timed events' marks, LED and time to the next one, ten times a second, only
-    // for a window that has controls for them.
-    virtual bool showsTimedEventReadouts() const { return false; }
-    virtual void showTimedMarks(const std::array<bool, 6>& /*marks*/) {}
-    virtual void showNextEventLed(const NextEventReadout&) {}
-    virtual void showTimeToNextTimedEvent(const std::string&) {}
+    // `DisplayTimedEventsInPanelStack`: the "Timed" mark of each of the six lines.
+    virtual void showTimedMarks(const std::array<bool, 6>& marks) = 0;
+    // `DislayMainTimer`: the schedule clock's LED and its hint.
+    virtual void showNextEventLed(const NextEventReadout& readout) = 0;
+    // `DisplayTimedToNextTimedEvent`: the label `timedeventtimerlbl` (hh:mm:ss.t).
+    virtual void showTimeToNextTimedEvent(const std::string& time) = 0;
     virtual void showNextEventLabels(const NextEventLabels&) {}
-    // The console port file's first line, looked at only while a window shows it.
-    virtual bool showsConsolePort() const { return false; }
-    virtual void showConsolePort(const std::string& /*line*/) {}
     // A status LED ("play1led", "timedled", "PL3"...) takes `colour`.
     virtual void statusLed(const std::string& /*led*/, std::uint32_t /*colour*/) {}
     // The animation: the player indicator `pos` (1..6) and the automation button take `colour`.
@@ -328,11 +303,9 @@ public:
     void stopAll();
     void setAnimationEnabled(bool on);
     bool animationRunning() const;
-    bool sysTimerRunning() const;
     // The system time's text and tenths hold this tick's time of day: the system-time timer
     // runs and has read the clock since it was started. Until then readers take the clock.
     bool sysTimeCurrent() const;
-    bool mainClockRunning() const;
 
     void tmrSysTenthsTimer();
     void tmrClockTimer();
@@ -414,13 +387,18 @@ private:
     InterfaceUnit& switcher_;
     ClockTaskTable sysTasks_{clockplaces::kSysTimer};
     ClockTaskTable mainTasks_{clockplaces::kMainClock};
-    ClockView defaultView_;
+    // Before a window attaches: nothing shows.
+    class NoView final : public ClockView {
+        void showTimedMarks(const std::array<bool, 6>&) override {}
+        void showNextEventLed(const NextEventReadout&) override {}
+        void showTimeToNextTimedEvent(const std::string&) override {}
+    };
+    NoView defaultView_;
     ClockView* view_ = &defaultView_;
     links::EventLog& log_;
     const platform::Clock& clock_;
     platform::TimerService& timers_;
     std::filesystem::path setupFolder_;
-    WatchedFile consolePortFile_;
 
     std::unique_ptr<platform::Timer> sysTimer_;
     std::unique_ptr<platform::Timer> mainClock_;

@@ -8,8 +8,7 @@ namespace kestrane::automation {
 
 // What the clock timers, the hour loads and the timed events read and do of the automation
 // engine (the two automation players, their cue variables and the start and stop of
-// automation). The automation engine implements it; IdleEngine stands in while the station has
-// none.
+// automation). The automation engine implements it.
 class EngineAccess {
 public:
     virtual ~EngineAccess() = default;
@@ -62,38 +61,6 @@ public:
     // How many cued events the last stop put back (`eventsPutBack`).
     virtual int eventsPutBack() const = 0;
     virtual void RestartStartAutomation() = 0;
-};
-
-// The engine's stand-in while a station has none (a scheduling PC, tests of the clock alone):
-// automation off, no player runs, every start refused, every action ignored.
-class IdleEngine final : public EngineAccess {
-public:
-    playback::DeckTimes& decks() override { return decks_; }
-    void setAutomationMode(bool) override {}
-    bool automationMode() const override { return false; }
-    bool playerTimerRunning(int) const override { return false; }
-    bool cuedIsFloating(int) const override { return false; }
-    bool deckGoNext(int) const override { return false; }
-    bool floatingPlayPressed() const override { return false; }
-    void setFloatingPlayPressed(bool) override {}
-    bool audioOn(int) const override { return false; }
-    std::int32_t introLeftTenths(int) const override { return 0; }
-    std::int32_t runtimeTenths(int) const override { return 0; }
-    void setRuntimeTenths(int, std::int32_t) override {}
-    double pitchPercent(int) const override { return 0.0; }
-    void setPitchPercent(int, double) override {}
-    bool loadCartBusy() const override { return false; }
-    bool takeSlotBusy() const override { return false; }
-    void PlayAutoEvent(int) override {}
-    bool startComing(int) const override { return false; }
-    bool clockMayStartAutomation() override { return false; }
-    void StartAutomationNew(bool) override {}
-    void StopAutomation(bool) override {}
-    int eventsPutBack() const override { return 0; }
-    void RestartStartAutomation() override {}
-
-private:
-    playback::DeckTimes decks_;
 };
 
 } // namespace kestrane::automation

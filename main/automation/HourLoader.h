@@ -55,13 +55,6 @@ public:
     virtual void FindKN4SchedStartTimesForTwoHourArray(TwoHourArray& buffer, int day, int hour) = 0;
 };
 
-// Until the grid is built: the start times stored with the week are used as they are.
-class StoredStartTimes final : public ScheduleStartTimes {
-public:
-    void FindKN4SchedStartTimes(schedules::HourSchedArray&, int) override {}
-    void FindKN4SchedStartTimesForTwoHourArray(TwoHourArray&, int, int) override {}
-};
-
 // Loads hours of the week schedule into the on-air play list: the hourly load of the next
 // hour, the loads at automation start, and the conversion of one schedule event into a slot.
 // Every load reads the week that is on air (the data root's own week file): the schedule grid's

@@ -250,6 +250,16 @@ std::string categoryListHeading() {
            "  " + platform::padChars("SONG FILENAMES", 40);
 }
 
+std::vector<std::string> categoryListLines(const MusicCategoryDirectory& directory) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 1; i < directory.musicCatArray.size(); ++i) {
+        const auto& record = directory.musicCatArray[i];
+        if (!record.path.empty())
+            lines.push_back(ConvertCategoryRecordToString(record));
+    }
+    return lines;
+}
+
 std::string DisplayNoOfSongsInCategories(const std::array<int, kCategorySlots>& catSongCount) {
     std::string text = "SONGS IN CATEGORIES\n\r\n\r";
     for (int n : validCategoryNumbers()) {

@@ -105,6 +105,8 @@ private:
 std::string ConvertCategoryRecordToString(const MusicCatRecord& record);
 // The heading shown above the category list.
 std::string categoryListHeading();
+// The category list: the line of every filled record, in directory order.
+std::vector<std::string> categoryListLines(const MusicCategoryDirectory& directory);
 
 // "View Categories": "SONGS IN CATEGORIES", two line breaks, then "Cat <c> = <count>" for each
 // valid category (message-box line breaks are LF CR).

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kestrane::automation {
@@ -200,10 +201,10 @@ bool BackToBackMemo::Button121Click(SeparationSettings& settings) {
 
 // ---------------------------------------------------------------------------------------------
 
-CategorySeparationPanel::CategorySeparationPanel(fs::path setupFolder, platform::Dialogs& dialogs)
+CategorySeparations::CategorySeparations(fs::path setupFolder, platform::Dialogs& dialogs)
     : setupFolder_(std::move(setupFolder)), dialogs_(dialogs) {}
 
-void CategorySeparationPanel::open(const std::vector<int>& catSongCount) {
+void CategorySeparations::open(const std::vector<int>& catSongCount) {
     countLines.clear();
     for (int n : validCategoryNumbers()) {
         const int count = n < static_cast<int>(catSongCount.size())
@@ -220,19 +221,26 @@ void CategorySeparationPanel::open(const std::vector<int>& catSongCount) {
     visible = true;
 }
 
-bool CategorySeparationPanel::close() {
-    for (const auto& line : memoLines) {
-        int v = 0;
-        if (!platform::trim(line).empty() && !parseInteger(line, v)) {
-            dialogs_.message("Error: please enter numbers only into the Separation Box! Please "
-                             "try again");
-            return false;
-        }
-    }
+bool CategorySeparations::numbersOnly() const {
+    int v = 0;
+    return std::all_of(memoLines.begin(), memoLines.end(), [&v](const std::string& line) {
+        return platform::trim(line).empty() || parseInteger(line, v);
+    });
+}
+
+bool CategorySeparations::save(std::string* error) {
     const fs::path path = setupFolder_ / kCategorySeparationsFile;
     platform::clearReadOnly(path);
+    return platform::writeTextLines(path, memoLines, error);
+}
+
+bool CategorySeparations::close() {
+    if (!numbersOnly()) {
+        dialogs_.message(kNumbersOnly);
+        return false;
+    }
     std::string error;
-    if (!platform::writeTextLines(path, memoLines, &error)) {
+    if (!save(&error)) {
         dialogs_.message("Error: Category Separations.txt could not be saved: " + error);
         return false;
     }

@@ -119,20 +119,29 @@ private:
     platform::Dialogs& dialogs_;
 };
 
-// The category separation panel: song counts of the 25 categories beside the separation memo.
-class CategorySeparationPanel {
+// The category separation panel opened by "Back to Back" (`Label739Click`): the song counts of
+// the 25 categories beside the separation memo, which "Category Separations.txt" keeps. The
+// panel only stores and edits the numbers; no pick reads them.
+class CategorySeparations {
 public:
-    CategorySeparationPanel(fs::path setupFolder, platform::Dialogs& dialogs);
+    static constexpr const char* kNumbersOnly =
+        "Error: please enter numbers only into the Separation Box! Please try again";
+
+    CategorySeparations(fs::path setupFolder, platform::Dialogs& dialogs);
 
     std::vector<std::string> countLines; // one line per valid category, in number order
     std::vector<std::string> memoLines;  // "Category Separations.txt"
     bool visible = false;
 
-    // "Back to Back" (`Label739Click`): fills the counts and loads the file when it exists.
+    // Opening: fills the counts and loads the file when it exists.
     void open(const std::vector<int>& catSongCount);
     // The close picture (`Image131Click`): every non-empty line must be an integer; then the
     // memo is saved and the panel hidden. Otherwise the error is shown and the panel stays.
     bool close();
+    // Every non-empty line of the memo is an integer.
+    bool numbersOnly() const;
+    // The memo written to its file; false (with the reason) when it could not be.
+    bool save(std::string* error);
 
 private:
     fs::path setupFolder_;

@@ -12,7 +12,8 @@ MusicScheduling::MusicScheduling(BackToBackMemo& backToBack, SeparationSettings&
                                  const MusicCategoryDirectory& categories, MusicNamesMemo& names,
                                  platform::Dialogs& dialogs, links::EventLog& log, Places places)
     : backToBack_(backToBack), separations_(separations), categories_(categories), names_(names),
-      dialogs_(dialogs), log_(log), places_(std::move(places)) {}
+      dialogs_(dialogs), log_(log), places_(std::move(places)),
+      categorySeparations_(places_.setupFolder, dialogs) {}
 
 bool MusicScheduling::backToBackEdited(std::vector<std::string> lines) {
     backToBack_.lines = std::move(lines);
@@ -46,6 +47,30 @@ bool MusicScheduling::saveSongList(const std::string& chosen,
     log_.UpdateEventLog("X", "SONGLIST", "Song list not saved", "", message);
     dialogs_.message(message);
     return false;
+}
+
+void MusicScheduling::viewCategories() {
+    dialogs_.message(DisplayNoOfSongsInCategories(categories_.catSongCount));
+}
+
+const CategorySeparations& MusicScheduling::openCategorySeparations() {
+    categorySeparations_.open(
+        std::vector<int>(categories_.catSongCount.begin(), categories_.catSongCount.end()));
+    return categorySeparations_;
+}
+
+bool MusicScheduling::closeCategorySeparations(std::vector<std::string> memoLines) {
+    categorySeparations_.memoLines = std::move(memoLines);
+    return categorySeparations_.close();
+}
+
+void MusicScheduling::closeCategorySeparationsForProgramClose(std::vector<std::string> memoLines) {
+    categorySeparations_.memoLines = std::move(memoLines);
+    std::string error = CategorySeparations::kNumbersOnly;
+    if (categorySeparations_.numbersOnly() && categorySeparations_.save(&error))
+        return;
+    log_.UpdateEventLog("X", "CATSEP", "Category separations not saved", "",
+                        std::string(kCategorySeparationsFile) + " was not saved: " + error);
 }
 
 } // namespace kestrane::automation

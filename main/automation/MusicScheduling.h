@@ -19,8 +19,10 @@ public:
 };
 
 // The music scheduling panel of the options screen ("Music"): the category names memo, saved to
-// "MusicNames.txt" when the panel closes; the Back to Back memo with its "Save "; and
-// "Save Song List", the music carts listed by category into a file the operator names.
+// "MusicNames.txt" when the panel closes; the Back to Back memo with its "Save " and the
+// category separation panel its heading opens; "Save Song List", the music carts listed by
+// category into a file the operator names; "View Categories", the songs in each category; and
+// the category list of every music cart under its heading.
 class MusicScheduling {
 public:
     struct Places {
@@ -51,6 +53,27 @@ public:
     void saveSongList(const std::vector<std::string>& names);
     bool saveSongList(const std::string& chosen, const std::vector<std::string>& names);
 
+    // "View Categories" (`DisplayNoOfSongsInCategories`): the songs of each category, told in a
+    // message.
+    void viewCategories();
+    // The category list as the category directory stands, one line per music cart, and its
+    // heading.
+    std::vector<std::string> categoryList() const { return categoryListLines(categories_); }
+    static std::string categoryListHeading() { return automation::categoryListHeading(); }
+
+    // "Back to Back" (`Label739Click`): the category separation panel opened with the song
+    // count of each category and the separations as their file holds them.
+    const CategorySeparations& openCategorySeparations();
+    // Its close picture (`Image131Click`): the separations as edited are saved and the panel
+    // closes; a line that is no number is refused with a message and the panel stays. True
+    // when it closed.
+    bool closeCategorySeparations(std::vector<std::string> memoLines);
+    // The program closes with the panel open: the separations are saved when every line is a
+    // number; otherwise, or when the file cannot be written, the event log says so (no box
+    // waits for an answer).
+    void closeCategorySeparationsForProgramClose(std::vector<std::string> memoLines);
+    const CategorySeparations& categorySeparations() const { return categorySeparations_; }
+
 private:
     BackToBackMemo& backToBack_;
     SeparationSettings& separations_;
@@ -59,6 +82,7 @@ private:
     platform::Dialogs& dialogs_;
     links::EventLog& log_;
     Places places_;
+    CategorySeparations categorySeparations_;
 };
 
 } // namespace kestrane::automation

@@ -33,12 +33,12 @@ public:
     virtual void StopSatellite() = 0;
 };
 
-// What the on-air screen shows of the special events; nothing until a window attaches.
+// What the on-air screen shows of the special events.
 class SpecialEventView {
 public:
     virtual ~SpecialEventView() = default;
     // The action text for `specialeventlbl`, with `specialeventpnl` made visible.
-    virtual void showActionText(const std::string& /*text*/) {}
+    virtual void showActionText(const std::string& text) = 0;
 };
 
 // The special events of the play list: entries of directory row 4 that play no audio but make
@@ -115,7 +115,11 @@ private:
     InterfaceUnit& unit_;
     BallGameState& games_;
     SatelliteControl& satellite_;
-    SpecialEventView defaultView_;
+    // Before a window attaches: nothing shows.
+    class NoView final : public SpecialEventView {
+        void showActionText(const std::string&) override {}
+    };
+    NoView defaultView_;
     SpecialEventView* view_ = &defaultView_;
     links::EventLog& log_;
     const platform::Clock& clock_;

@@ -248,14 +248,14 @@ bool TimedEvents::InsertAutofillIntoSchedule(int slot, std::int32_t lengthTenths
     // A full list refuses the insert: the last event is never pushed out.
     if (!list_.insertEvent(slot, playback::NewEvent::owned(pick), dialogs_, log_))
         return false;
-    view_->redrawPlayList();
+    list_.LoadStack();
     return true;
 }
 
 void TimedEvents::DeleteScheduleRow(int slot) {
     // The slot's note or row-4 entry goes with it, so a removed event leaves nothing in use.
     list_.ScheduleDelete(slot);
-    view_->redrawPlayList();
+    list_.LoadStack();
 }
 
 std::int32_t TimedEvents::tenthsOfSlotRuntime(int slot) const {
@@ -324,7 +324,7 @@ void TimedEvents::AutosizeFloatingBreak() {
             InsertAutofillIntoSchedule(s, gap);
     }
     breakEntry.Title = "Auto-tested";
-    view_->redrawPlayList();
+    list_.LoadStack();
 }
 
 void TimedEvents::Schedule_Pitch_Adjust(int player) {

@@ -75,9 +75,7 @@ class TimedEventView {
 public:
     virtual ~TimedEventView() = default;
     // `pnlPlay1` / `pnlPlay2` enabled, so that PLAY can start a waiting timed event early.
-    virtual void enablePlayPanel(int /*player*/) {}
-    // The play list's view redrawn (`LoadStack`).
-    virtual void redrawPlayList() {}
+    virtual void enablePlayPanel(int player) = 0;
 };
 
 // Timed events, floating breaks and the time fit: the timer that starts a waiting timed or
@@ -152,7 +150,11 @@ private:
     const library::LibrarySettings& settings_;
     const schedules::AirSchedule& air_;
     const SystemTime& time_;
-    TimedEventView defaultView_;
+    // Until the on-air screen attaches itself no PLAY panel is enabled.
+    struct NoView final : TimedEventView {
+        void enablePlayPanel(int) override {}
+    };
+    NoView defaultView_;
     TimedEventView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;

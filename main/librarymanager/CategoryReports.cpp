@@ -13,13 +13,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string>
 allAssignmentsReport(const automation::MusicCategoryDirectory& categories) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 1; i < categories.musicCatArray.size(); ++i) {
-        const auto& record = categories.musicCatArray[i];
-        if (!record.path.empty())
-            lines.push_back(automation::ConvertCategoryRecordToString(record));
-    }
-    return lines;
+    return automation::categoryListLines(categories);
 }
 
 std::vector<std::string> songsByCategoryReport(const automation::MusicCategoryDirectory& categories,

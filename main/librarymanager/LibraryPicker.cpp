@@ -170,7 +170,7 @@ void LibraryPicker::lineClicked(std::size_t row) {
     if (picked_ < 1 || picked_ > directory_.LibrarySize())
         return;
     const auto fields = pickedFields(directory_[picked_]);
-    if (eventManagerOpen_)
+    if (eventManagerOpen_ || newEventPanelOpen_)
         targets_.fillEventManager(fields);
     if (logDisplayOpen_)
         targets_.fillLogDisplay(fields);

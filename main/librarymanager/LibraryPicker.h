@@ -89,6 +89,8 @@ public:
     // The users that open the picker say whether they are showing.
     void setEventManagerOpen(bool open) { eventManagerOpen_ = open; }
     void setLogDisplayOpen(bool open) { logDisplayOpen_ = open; }
+    // The directory's new-event panel, whose boxes a picked cart fills while it shows.
+    void setNewEventPanelOpen(bool open) { newEventPanelOpen_ = open; }
     bool eventManagerOpen() const { return eventManagerOpen_; }
     bool logDisplayOpen() const { return logDisplayOpen_; }
 
@@ -140,6 +142,7 @@ private:
     int picked_ = 0;
     bool eventManagerOpen_ = false;
     bool logDisplayOpen_ = false;
+    bool newEventPanelOpen_ = false;
     bool linesStale_ = false;
 };
 

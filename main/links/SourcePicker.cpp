@@ -85,6 +85,12 @@ void SourcePicker::startSource(int item) {
     hide();
 }
 
+void SourcePicker::loadToList(int item) {
+    const int source = item < 0 || item > kSwitcherSources ? 0 : item;
+    if (ports_.list.loadSourceToList(source))
+        hide();
+}
+
 void SourcePicker::itemDoubleClicked(int item) {
     if (!ports_.game.gameModeA() || item < 0 || item > kSwitcherSources)
         return;

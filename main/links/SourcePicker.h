@@ -37,6 +37,15 @@ public:
     virtual void setProgramSource(int source) = 0;
 };
 
+// The on-air play list as the picker's "Load to List" reaches it.
+class SourceEventList {
+public:
+    virtual ~SourceEventList() = default;
+    // A manual source event for `source` (0 off, 1..16) at the play list's selected line;
+    // false when nothing was placed (the operator is told why).
+    virtual bool loadSourceToList(int source) = 0;
+};
+
 // What the picker shows: `selectsourcepnl` with `ListBox11`, shown or hidden.
 class SourcePickerView {
 public:
@@ -56,6 +65,7 @@ public:
         PickerSwitcher& switcher;
         SatelliteHour& satellite;
         BallGame& game;
+        SourceEventList& list;
     };
     SourcePicker(Ports ports, const SourceTitles& titles, platform::Dialogs& dialogs)
         : ports_(ports), titles_(titles), dialogs_(dialogs) {}
@@ -67,6 +77,10 @@ public:
     void switcherIndicatorClicked();
     // `startsourcelblClick`: "Start Source" with the selected item (the source number).
     void startSource(int item);
+    // `loadsourcetolistlblClick` "Load to List": a manual source event of the selected item
+    // (no item read counts as "OFF") into the play list at its selected line; the picker
+    // closes once it is placed.
+    void loadToList(int item);
     // `ListBox11DblClick`: only in ball-game mode, the item becomes the game's source.
     void itemDoubleClicked(int item);
     // `SelectGameSource`: the picker ("OFF" selected) offered for the game's source.

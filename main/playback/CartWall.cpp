@@ -452,8 +452,9 @@ void CartWall::rowClicked(int r) {
         view_->copyRowChanged(target);
         return;
     }
-    // The wall edit: the rows show the current bank and no play-list line waits for a cart.
-    if (indicatorPurple_ && screen_.Selectedplay() == 0) {
+    // The wall edit: the rows show the current bank and no play-list line waits for a cart, or
+    // the list refuses the cart the line waits for.
+    if (indicatorPurple_ && (screen_.Selectedplay() == 0 || screen_.rowInsertRefused(r))) {
         const int shown = screen_.cartDisplay();
         if (screen_.cartDisplaySelected() && directory_.validIndex(shown)) {
             // The directory's cart goes onto the button; the cart display is let go.

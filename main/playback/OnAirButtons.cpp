@@ -680,6 +680,16 @@ void OnAirScreen::lineIndicatorClicked(int k) {
     changedLine(k);
 }
 
+void OnAirScreen::enableWaitingPlay(int p) {
+    for (int k = 1; k <= kLines; ++k) {
+        ScreenLine& l = at(k);
+        if (l.play.caption != static_cast<PlayCaption>(p) || l.play.enabled)
+            continue;
+        l.play.enabled = true;
+        changedLine(k);
+    }
+}
+
 void OnAirScreen::holdLinePressed(int k) {
     if (!isLine(k))
         return;

@@ -313,6 +313,9 @@ void OnAirScreen::drawDeckLine(int k, int p) {
     const bool isPlaying = playing != 0;
     const PlayerTimes t = clocks_.times(p);
     const bool autoOn = automationOn();
+    // A timed event cued here waits for its time while no player runs.
+    const bool waitingTimed =
+        p <= 2 && !isPlaying && cued != 0 && clocks_.timedEventTimer() && clocks_.cuedTimed(p);
 
     l.info = Paint::Navy;
     l.markers = false;
@@ -365,7 +368,7 @@ void OnAirScreen::drawDeckLine(int k, int p) {
         if (p <= 2 && autoOn) {
             if (cued != 0)
                 l.startLabel = common::TenthsToRunTime(clocks_.cuedStartTenths(p));
-            l.play.enabled = false;
+            l.play.enabled = waitingTimed;
         }
         // Play 3's line while automation runs shows when the list runs out.
         if (p == 3 && autoOn && !clocks_.timerRunning(3)) {
@@ -379,8 +382,9 @@ void OnAirScreen::drawDeckLine(int k, int p) {
             l.text.clear();
         }
     }
-    // While automation runs the PLAY panels of the first two lines are not for the operator.
-    if (autoOn && k <= 2)
+    // While automation runs the PLAY panels of the first two lines are not for the operator,
+    // but for a timed event that waits there for its time (its PLAY starts it now).
+    if (autoOn && k <= 2 && !waitingTimed)
         l.play.enabled = false;
     // The player's line is where its timer shows its time: a start by hand from a wall row or
     // a cart-machine line keeps its own source.

@@ -291,6 +291,9 @@ public:
     bool holdTimerRunning() const { return holdLine_ != 0; }
     // pnlPlay1IndClick: the line's PLAY usable again.
     void lineIndicatorClicked(int k);
+    // The timed-event timer: player `p`'s deck line takes a PLAY while its cued event waits for
+    // its time (the PLAY starts it now).
+    void enableWaitingPlay(int p);
 
     // --- editing the list ------------------------------------------------------------------
     void lineClicked(int k);          // pnlPlay1InfoClick
@@ -311,6 +314,10 @@ public:
 
     // --- the list's rows and the cart display ----------------------------------------------
     void rowClicked(int r); // pnl1ListClick
+    // A click on row `r` would put its cart into the list at the selected line, and the list
+    // refuses it: 500 slots used in play-list mode, or a break cart outside it. The click then
+    // goes to the wall edit.
+    bool rowInsertRefused(int r);
     // A row shows a cart (the cart wall's bank or a directory cart) or nothing.
     void setRow(int r, const library::DirectoryInfo* entry, std::string dateWarning = {});
     void setRow(int r, WallRow row);

@@ -100,6 +100,15 @@ void OnAirScreen::rowClicked(int r) {
     changedTools();
 }
 
+bool OnAirScreen::rowInsertRefused(int r) {
+    const WallRow& row = rowAt(r);
+    if (selected_ == 0 || !row.hasCart())
+        return false;
+    list_.FindScheduleNumber();
+    return (playListMode_ && list_.Schedulenumber() >= PlayList::kSlots) ||
+           (!playListMode_ && isBreakCart(row.cart));
+}
+
 void OnAirScreen::rowInsertOrEdit(int r) {
     WallRow& row = rowAt(r);
     // A row in a player's colour whose timer has stopped goes to the stop and start path.
@@ -108,13 +117,10 @@ void OnAirScreen::rowInsertOrEdit(int r) {
         return;
     }
     if (selected_ != 0 && row.hasCart()) {
-        list_.FindScheduleNumber();
-        if ((playListMode_ && list_.Schedulenumber() >= PlayList::kSlots) ||
-            (!playListMode_ && isBreakCart(row.cart))) {
-            // A refused insert changes nothing here: the wall edit belongs to the cart wall
-            // (CartWall::rowClicked), which edits a bank button only while no play line waits.
+        // A refused insert changes nothing here: the cart wall has taken it to its wall edit
+        // (CartWall::rowClicked) before it came here.
+        if (rowInsertRefused(r))
             return;
-        }
         const std::string time = mmsst(rowTimeTenths(r));
         if (!library_.cartCheck(row.cart, time, purpose::kInsertRow))
             return;

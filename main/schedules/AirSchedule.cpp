@@ -11,9 +11,14 @@
 
 namespace kestrane::schedules {
 
-const char* const kAirSchedReadOnlyMessage =
-    "MESSAGE\n\r\n\rThe Air Schedule can be viewed, but not be changed from Tavrin!\n\rThe Air "
-    "Schedule must be setup on the On Air Ombrix PC.\n\r";
+namespace {
+constexpr const char* kViewedNotChanged =
+    "The Air Schedule can be viewed, but not be changed from Tavrin!";
+constexpr const char* kSetUpOnAirPc = "The Air Schedule must be setup on the On Air Ombrix PC.";
+} // namespace
+
+const std::string kAirSchedReadOnlyMessage =
+    std::string("MESSAGE\n\r\n\r") + kViewedNotChanged + "\n\r" + kSetUpOnAirPc + "\n\r";
 
 namespace {
 

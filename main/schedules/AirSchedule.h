@@ -132,6 +132,6 @@ std::vector<std::string> airSchedLegend(bool satelliteOffered);
 // The key a legend line types: its first non-blank character ("" for a blank line).
 std::string legendKey(std::string_view line);
 // Shown on a scheduling PC, where the air schedule can be viewed but not changed.
-extern const char* const kAirSchedReadOnlyMessage;
+extern const std::string kAirSchedReadOnlyMessage;
 
 } // namespace kestrane::schedules

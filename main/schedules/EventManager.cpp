@@ -301,10 +301,14 @@ void EventManager::cartTyped(const std::string& typed) {
     show();
 }
 
-void EventManager::cartEnter() {
+void EventManager::takeFoundCart() {
     if (kind_ == kExistingAudio && foundCart_)
         fields.cart = *foundCart_;
     show();
+}
+
+void EventManager::cartEnter() {
+    takeFoundCart();
     place();
     view_->selectCartText();
 }

@@ -166,6 +166,9 @@ public:
     void cartTyped(const std::string& typed);
     // Enter in the cart box: the found cart goes into the box and is placed.
     void cartEnter();
+    // The cart the typed search found goes into the cart box (the new-event panel's Enter,
+    // which places nothing in the week).
+    void takeFoundCart();
     // The mouse over the cart box: the hint line asks for a cart number; returns the box's
     // own hint ("" for none).
     std::string cartBoxHint();

@@ -139,7 +139,8 @@ bool ScheduleTemplates::saveMusicTemplate() {
                             "Music template not saved: " + file.string() + ": " + error);
         return false;
     }
-    view_->showFileList(folder);
+    // The folder's files are named to the operator in the message (the main window's file list
+    // the names are gathered in is a work list no one sees).
     std::string text = "FILES SAVED AS MUSIC TEMPLATES\n\r\n\r";
     for (const auto& name : platform::listRegularFiles(folder))
         text += name + "\r\n";

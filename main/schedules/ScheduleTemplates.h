@@ -22,14 +22,6 @@ namespace kestrane::schedules {
 inline constexpr std::size_t kHourTemplateSize = SchedRecord::kSize * kHourEvents; // 23,900
 inline constexpr std::size_t kDayTemplateSize = SchedRecord::kSize * kDaySlots;    // 573,600
 
-// What the templates show beside their messages.
-class TemplateView {
-public:
-    virtual ~TemplateView() = default;
-    // The main window's file list shows `folder` (the music templates after one was saved).
-    virtual void showFileList(const std::filesystem::path& /*folder*/) {}
-};
-
 // "<typed name up to its first '.'>[<number>].kst" in the chosen file's folder; nullopt when
 // the name before the "." is empty or no safe file name.
 std::optional<std::filesystem::path> templateFileName(const std::filesystem::path& chosen,
@@ -47,9 +39,6 @@ class ScheduleTemplates {
 public:
     ScheduleTemplates(ScheduleGrid& grid, links::EventLog& log, platform::Dialogs& dialogs,
                       const platform::Clock& clock, std::filesystem::path dataRoot);
-
-    void attachView(TemplateView& view) { view_ = &view; }
-    void detachView() { view_ = &noView_; }
 
     // The template group's "Hour" (Panel58Click) and "Day" (Panel133Click): the grid saved,
     // then its hour or day saved as a template.
@@ -82,8 +71,6 @@ private:
     platform::Dialogs& dialogs_;
     const platform::Clock& clock_;
     std::filesystem::path dataRoot_;
-    TemplateView noView_;
-    TemplateView* view_ = &noView_;
 };
 
 } // namespace kestrane::schedules

@@ -54,13 +54,6 @@ public:
     virtual void compactHour(HourSchedArray& hour) = 0;
 };
 
-// The week kept as it is, gaps and all: for tests of one class that look at a week as written.
-class KeepWeekAsIs final : public WeekCompaction {
-public:
-    void compact(WeekSchedule&) override {}
-    void compactHour(HourSchedArray&) override {}
-};
-
 // What a read of the week file found.
 enum class WeekFileRead {
     Read,    // the file was read in full

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kFullLevel = 65535;
 // The record level of the unit's microphone inputs, of 65535.
-constexpr int kCodecRecordLevel = 2050;
 
 constexpr std::array<int, 3> kBufferBytes{4096, 8192, 12288};
 constexpr std::array<int, 3> kBufferCounts{5, 10, 25};
@@ -170,34 +169,15 @@ void AudioParameters::SetWindowsRecordMixerVolumes(const std::vector<std::string
     }
     if (platform::comparedWindowsVersion().major != 6)
         return;
-    std::vector<std::string> recordCards;
-    for (std::size_t i = 0; i < recordDevices.size() && i < 10; ++i)
-        recordCards.push_back(platform::trim(common::GetSoundcardName(recordDevices[i])));
     const bool leaveLevels = store_.exists(OptionFile::Windows10);
 
     std::vector<std::string> list = {audioParameterTexts::kSoundCardNamesHeader, ""};
     std::vector<platform::audio::MixerCard> cards;
     guarded([&] { cards = ports_.mixer.cards(); });
-    for (const auto& card : cards) {
+    for (const auto& card : cards)
         list.push_back(card.name);
-        // The unit's USB microphone input: a codec card whose record device the PC lists.
-        if (leaveLevels || !common::ThisIsOurCodec(card.name))
-            continue;
-        const std::string cardName = common::cardShortName(card.name, card.number);
-        bool listed = false;
-        for (const auto& r : recordCards)
-            listed = listed || r == cardName;
-        if (!listed)
-            continue;
-        for (const auto& control : card.controls)
-            if (control.captureVolume) {
-                guarded([&] {
-                    ports_.mixer.set(card.number, control.name, platform::audio::MixerSide::Capture,
-                                     kCodecRecordLevel);
-                });
-                break; // the record mixer's first line, its master
-            }
-    }
+    if (!leaveLevels)
+        guarded([&] { common::SetWindows7MixerVolume(ports_.mixer, cards, recordDevices); });
     store_.writeLines(OptionFile::SoundCardNames, list);
 }
 

@@ -111,6 +111,7 @@ constexpr FixedHint kFixed[] = {
     {"lblForward", "click to move FORWARD in the Directory or the Jingles (F2)", true},
     {"pnlJinglesInd", "displays the Jingles bank. Click to edit a copy of the Jingles Banks", true},
     {"eventlistbox", "select a special event to add to the schedule", true},
+    {"SPECIALLISTBOX", "click to select an Event", true},
     {"songlistbox", "select a music category to add to the schedule", true},
     {"sourcelistbox", "select a switcher source for the event", true},
     {"chkStartKillDate", "enable or disable the start and kill dates of the carts", true},

@@ -171,6 +171,12 @@ void MainScreen::ledRow(int row) {
     view_->ledRowChanged(row);
 }
 
+void MainScreen::showScheduleTime(std::int32_t tenths, const std::string& hint) {
+    nextEventHint_ = hint;
+    if (leds_.LEDDigits(tenths, kLedScheduleRow, 1, 7))
+        ledRow(kLedScheduleRow);
+}
+
 void MainScreen::showClockTime(std::int32_t sysTenths) {
     std::int32_t shown = sysTenths;
     if (!clockIs24Hour_ && sysTenths >= 0) {
@@ -371,9 +377,12 @@ void MainScreen::openHelpTopic(HelpTopic topic) {
     const std::filesystem::path file = rootDir_ / "KestraneHelp" / t.file;
     std::optional<std::string> text;
     std::error_code ec;
-    // A missing or unreadable file leaves the panel's previous text; the panel still opens.
     if (std::filesystem::is_regular_file(file, ec))
         text = platform::readFile(file);
+    // A missing or unreadable file: the panel still opens, and says which file it lacks rather
+    // than show nothing (or the topic opened before) under this topic's caption.
+    if (!text)
+        text = std::string("The help file, ") + t.file + ", was not found!";
     view_->showHelpTopic(t.caption, text);
 }
 

@@ -199,6 +199,10 @@ public:
     const LedReadouts& leds() const { return leds_; }
     // The clock row shows the time of day (hours 1..12 in the 12-hour mode).
     void showClockTime(std::int32_t sysTenths);
+    // The schedule clock's row shows the time to the next timed event, break or end of the
+    // list (hh:mm:ss.t), with the hint that says which (`nextEventHint`).
+    void showScheduleTime(std::int32_t tenths, const std::string& hint);
+    const std::string& nextEventHint() const { return nextEventHint_; }
     // A player's time (row 4..6), indicator (7..9) and intro (10..12) read-outs.
     void showPlayerTimes(int player, std::int32_t remainingTenths, std::int32_t introLeftTenths);
     // `LEDColors` on a row.
@@ -287,6 +291,7 @@ private:
     bool clockIs24Hour_ = true;
     // The second the clock row last showed (-1: none yet).
     std::int32_t clockLedSecond_ = -1;
+    std::string nextEventHint_;
 
     // What the clock's every-tick read-outs last showed: the view hears only of a change.
     struct TimePanelInputs {

@@ -23,6 +23,16 @@ void OnAirOptions::toggleRandomPlay() {
     view_->optionsChanged();
 }
 
+void OnAirOptions::setFrontRandomShown(bool shown) {
+    frontRandomShown_ = shown;
+    view_->optionsChanged();
+}
+
+void OnAirOptions::tickRandomListPlay() {
+    effects_.setRandomListPlay(true);
+    view_->optionsChanged();
+}
+
 bool* OnAirOptions::setupField(OnAirOption option) const {
     switch (option) {
     case OnAirOption::StartKillDate:
@@ -70,7 +80,9 @@ bool OnAirOptions::toggle(OnAirOption option) {
     switch (option) {
     case OnAirOption::RandomListPlay:
         // `randomplaycheckboxClick`: ticked, random play is switched off and the marker goes;
-        // unticked, the marker is written, and the next scan switches random play on.
+        // unticked, the marker is written and the template panel opens (closing it switches
+        // random play on; so does the next scan). Unticking opens no panel: its close would
+        // switch random play on again against the untick.
         if (effects_.randomListPlay()) {
             effects_.setRandomPlay(false);
             if (!store_.remove(OptionFile::RandomEnabled)) {
@@ -86,6 +98,7 @@ bool OnAirOptions::toggle(OnAirOption option) {
                 break;
             }
             effects_.setRandomListPlay(true);
+            effects_.openRandomTemplate();
         }
         break;
     case OnAirOption::TimeAdjust:

@@ -101,6 +101,9 @@ public:
     // Random play itself (`randomPlayOn`).
     virtual bool randomPlay() const = 0;
     virtual void setRandomPlay(bool on) = 0;
+    // The template panel of random play opened as from the box, unless the library is being
+    // scanned.
+    virtual void openRandomTemplate() = 0;
     // `LoadDirectory` with 0: the library scanned again.
     virtual void rescanLibrary() = 0;
     // "Time Adjust" (`chkTimeSS`): automation fits events into the hour by pitch.
@@ -133,9 +136,16 @@ public:
     // The stack again (a screen change, or a menu button that leaves the on-air screen).
     void showStack();
 
-    // "RANDOM PLAY" (`pnlOptionsRenameClick`): random play on and off.
+    // "RANDOM PLAY" (`pnlOptionsRenameClick`) and the front "R" button
+    // (`frontrandombtnMouseUp`): random play on and off.
     bool randomPlayOn() const { return effects_.randomPlay(); }
     void toggleRandomPlay();
+    // The front "R" button (`frontrandombtn`): hidden until the console's set-up shows it with
+    // the "Random List Play" box.
+    bool frontRandomShown() const { return frontRandomShown_; }
+    void setFrontRandomShown(bool shown);
+    // The template panel ticks "Random List Play" as it switches random play on.
+    void tickRandomListPlay();
     // Random play was switched on or off (by the clocks in an automated hour, a scan, the
     // start): the RANDOM PLAY button shows it at once.
     void randomPlayChanged() { view_->optionsChanged(); }
@@ -161,6 +171,7 @@ private:
     OnAirOptionsView noView_;
     OnAirOptionsView* view_ = &noView_;
     bool shown_ = false;
+    bool frontRandomShown_ = false;
 };
 
 } // namespace kestrane::shell

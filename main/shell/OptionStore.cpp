@@ -18,6 +18,13 @@ using F = OptionFile;
 
 constexpr const char* kAbsent = "absent";
 
+// What "Random Enabled.txt" says to whoever opens it.
+constexpr const char* kRandomEnabledLine =
+    "If this file exists, Ombrix will automatically load audio events into the cart list for "
+    "automation play. Ombrix will try to load three music events (type M)followed by a jingle "
+    "event (type J). If music and jingle events do not exist, Ombrix will play randomly from the "
+    "entire audio library";
+
 // The catalogue, in the order of the enum.
 constexpr std::array<OptionEntry, static_cast<std::size_t>(F::Count)> kCatalogue{{
     {F::SetupFile, "KestraneSetup.kst", K::DataFile, P::Setup, "", 0, nullptr,
@@ -56,7 +63,7 @@ constexpr std::array<OptionEntry, static_cast<std::size_t>(F::Count)> kCatalogue
      "start automation at the end of power-up; random play on after every scan"},
     {F::PlayRandomOnStart, "Play Random On Start.txt", K::Marker, P::Setup, kAbsent, 0, nullptr,
      "random play on and automation started one second later at power-up"},
-    {F::RandomEnabled, "Random Enabled.txt", K::Marker, P::Setup, kAbsent, 0, nullptr,
+    {F::RandomEnabled, "Random Enabled.txt", K::Marker, P::Setup, kAbsent, 0, kRandomEnabledLine,
      "random play on after every library scan"},
     {F::MusicScheduling, "Music Scheduling.txt", K::Marker, P::Setup, kAbsent, 0, nullptr,
      "the Library Manager offers the music clocks and the numbered category names"},

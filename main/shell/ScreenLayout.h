@@ -1,41 +1,29 @@
 #pragma once
 
+#include "common/ScreenScale.h"
+
 #include <array>
 #include <span>
 
-// The main window is designed on an 800 x 600 canvas and runs full screen: the rules by which
-// its design is scaled to the screen once at creation, the fixed design places of its floating
+// The main window is designed on an 800 x 600 canvas and runs full screen: its design is scaled
+// to the screen once at creation (common/ScreenScale.h); the fixed design places of its floating
 // panels, and the geometry the panels take when they are shown. The window applies them; they
 // are worked out here so that a screen size gives the same layout everywhere.
 namespace kestrane::shell {
 
-inline constexpr int kDesignWidth = 800;
-inline constexpr int kDesignHeight = 600;
-
-struct ScreenRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-    bool operator==(const ScreenRect&) const = default;
-};
+using common::kDesignHeight;
+using common::kDesignWidth;
+using common::scaledLength;
+using common::scaledRect;
+using common::scalePermille;
+using common::ScreenRect;
+using common::screenScaleFor;
 
 struct ScreenPoint {
     int x = 0;
     int y = 0;
     bool operator==(const ScreenPoint&) const = default;
 };
-
-// `screenScale`: the screen width / 800 when the screen is at most 4:3, else its height / 600.
-double screenScaleFor(int screenWidth, int screenHeight);
-// The window is scaled by Trunc(screenScale x 1000) / 1000: the factor in thousandths.
-int scalePermille(double screenScale);
-// A design length scaled by `permille` thousandths (rounded to the nearest pixel, as the
-// window's own scaling rounds).
-int scaledLength(int designLength, int permille);
-ScreenRect scaledRect(const ScreenRect& design, int permille);
 
 // The left of the working area `pnlcenter`: centred on the screen, never left of 0.
 int centredLeft(int screenWidth, int width);

@@ -93,9 +93,16 @@ class EngineSurroundings final : public automation::HourSource,
                                  public automation::StationTime,
                                  public automation::AutomationSignals,
                                  public automation::ManualPlayers,
-                                 public automation::ListFiller {
+                                 public automation::ListFiller,
+                                 public automation::TimedEventView {
 public:
     explicit EngineSurroundings(StationProgram& p) : p_(p) {}
+
+    // A waiting timed event's deck line takes a PLAY that starts it early.
+    void enablePlayPanel(int player) override {
+        if (p_.onAir)
+            p_.onAir->enableWaitingPlay(player);
+    }
 
     bool loadCurrentHour(automation::HourLoad how) override {
         switch (how) {
@@ -280,6 +287,7 @@ void StationProgram::buildAutomation() {
     timedEvents = std::make_unique<automation::TimedEvents>(
         station->playList, *startTimes, *engine, *checker, *rotations, librarySettings,
         *airSchedule, systemTime, log, dialogs, timers, random);
+    timedEvents->attachView(s);
     scheduleStartTimes_ = makeScheduleStartTimes();
     hourLoader = std::make_unique<automation::HourLoader>(
         station->WeekSchedule, station->playList, hourCompaction_, *hourTest, *checker, *picks,

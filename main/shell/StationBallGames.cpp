@@ -116,6 +116,8 @@ void StationProgram::buildBallGames() {
     ballGames = std::make_unique<automation::BallGames>(
         surroundings->players, *surroundings, *surroundings, *eventLog, services.dialogs,
         services.clock, services.timers, paths.rootDir);
+    scheduleGames = std::make_unique<automation::GameList>(
+        *surroundings, *eventLog, services.dialogs, paths.rootDir / "SpecialEvents");
     auto& main = clockTimers->mainTasks();
     // A source event that found its game file: the game starts three ticks later.
     main.add("startGameFromPlayList", [this] {

@@ -101,15 +101,16 @@ private:
     StationProgram& p_;
 };
 
-// What a cart picked in the library picker reaches: the scheduler's event manager, whose boxes
-// are the ones the play-log display shows, and the on-air play list. The picker learns from
-// each screen choice whether the play-log display shows (every screen but the air screen).
+// What a cart picked in the library picker reaches: the new-event panel's boxes while it
+// shows, else the scheduler's event manager, whose boxes are the ones the play-log display
+// shows; and the on-air play list. The picker learns from each screen choice whether the
+// play-log display shows (every screen but the air screen).
 class PickerLinks final : public librarymanager::PickerTargets, public ScreenChoiceListener {
 public:
     explicit PickerLinks(StationProgram& p) : p_(p) {}
     void fillEventManager(const schedules::EventFields& fields) override {
         if (p_.eventManager)
-            p_.eventManager->fillExistingCart(fields);
+            p_.eventBoxes().fillExistingCart(fields);
     }
     void fillLogDisplay(const schedules::EventFields& fields) override {
         if (p_.eventManager)
@@ -120,20 +121,9 @@ public:
             p_.libraryPicker->setLogDisplayOpen(screen != "Air");
     }
     playback::EventTexts eventManagerEvent() const override {
-        playback::EventTexts event;
         if (!p_.eventManager)
-            return event;
-        const auto& f = p_.eventManager->fields;
-        event.cart = f.cart;
-        event.title = f.title;
-        event.text = f.text;
-        event.runtime = f.length;
-        event.type = f.type;
-        event.intro = f.in;
-        event.extro = f.out;
-        event.trigger = f.trigger;
-        event.timedStart = f.timedStart;
-        return event;
+            return {};
+        return schedules::eventTexts(p_.eventBoxes().fields);
     }
     bool loadEventAtSelectedLine(const playback::EventTexts& event) override {
         return p_.onAir && p_.onAir->loadEventAtLastLine(event);

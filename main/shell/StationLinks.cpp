@@ -72,7 +72,8 @@ public:
 
     // A custom command's string becomes the serial-command event's title, the text it sends.
     void setCommandTitle(const std::string& text) override {
-        p_.eventManager->takeCartAndTitle(p_.eventManager->fields.cart, text);
+        schedules::EventManager& boxes = p_.eventBoxes();
+        boxes.takeCartAndTitle(boxes.fields.cart, text);
     }
 
 private:

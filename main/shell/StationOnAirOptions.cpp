@@ -29,6 +29,10 @@ public:
     void setRandomListPlay(bool ticked) override { p_.randomListPlayTicked = ticked; }
     bool randomPlay() const override { return p_.randomPlayer->on(); }
     void setRandomPlay(bool on) override { p_.randomPlayer->setOn(on); }
+    void openRandomTemplate() override {
+        if (!p_.scan->directoryLoadRunning())
+            p_.randomTemplate->open(true);
+    }
     void rescanLibrary() override { p_.scan->LoadDirectory(false); }
     void randomPlaySwitched(bool) override {
         if (p_.onAirOptions)
@@ -45,6 +49,16 @@ private:
     StationProgram& p_;
 };
 
+// The template panel ticks the options' box.
+class RandomListPlayTick final : public automation::RandomListPlayBox {
+public:
+    explicit RandomListPlayTick(StationProgram& p) : p_(p) {}
+    void tickRandomListPlay() override { p_.onAirOptions->tickRandomListPlay(); }
+
+private:
+    StationProgram& p_;
+};
+
 } // namespace
 
 void StationProgram::buildOnAirOptions() {
@@ -52,6 +66,9 @@ void StationProgram::buildOnAirOptions() {
     onAirOptionEffects_ = effects;
     onAirOptions = std::make_unique<OnAirOptions>(setupOptions, *setupFile, *options, *effects,
                                                   services.dialogs);
+    auto box = std::make_shared<RandomListPlayTick>(*this);
+    randomListPlayBox_ = box;
+    randomTemplate = std::make_unique<automation::RandomTemplateEditor>(*randomPlayer, *box);
     clockTimers->addRandomPlayListener(*effects);
 }
 

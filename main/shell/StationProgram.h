@@ -8,6 +8,7 @@
 #include "main/automation/CategoryPicks.h"
 #include "main/automation/ClockTimers.h"
 #include "main/automation/EngineAccess.h"
+#include "main/automation/GameList.h"
 #include "main/automation/HourLoader.h"
 #include "main/automation/InterfaceUnit.h"
 #include "main/automation/MusicCategoryDirectory.h"
@@ -17,6 +18,7 @@
 #include "main/automation/MusicScheduling.h"
 #include "main/automation/NonLibraryEvents.h"
 #include "main/automation/RandomPlay.h"
+#include "main/automation/RandomTemplateEditor.h"
 #include "main/automation/SatelliteMode.h"
 #include "main/automation/SatellitePlayer.h"
 #include "main/automation/TimedEvents.h"
@@ -74,6 +76,7 @@
 #include "main/schedules/EventManager.h"
 #include "main/schedules/HourTest.h"
 #include "main/schedules/KN3ClockViewer.h"
+#include "main/schedules/NewEventPanel.h"
 #include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/ScheduleExport.h"
 #include "main/schedules/ScheduleGrid.h"
@@ -395,6 +398,13 @@ public:
     std::unique_ptr<schedules::ScheduleGrid> scheduleGrid;
     std::unique_ptr<schedules::EventManager> eventManager;
     std::unique_ptr<schedules::AirScheduleScreen> airScheduleScreen;
+    // The directory's new-event panel, with an event manager's boxes of its own: its event goes
+    // into the on-air play list.
+    std::unique_ptr<schedules::EventManager> newEventBoxes;
+    std::unique_ptr<schedules::NewEventPanel> newEventPanel;
+    // The boxes a cart picked in the library's lists, a satellite choice or a custom command
+    // fill: the new-event panel's while it shows, else the scheduler's event manager.
+    schedules::EventManager& eventBoxes();
     // The week files, the templates and the hour export (StationWeekFiles.cpp).
     std::unique_ptr<schedules::WeekFiles> weekFiles;
     std::unique_ptr<schedules::ScheduleTemplates> scheduleTemplates;
@@ -433,8 +443,10 @@ public:
     std::unique_ptr<playback::CartWall> cartWall;
     std::unique_ptr<playback::PlaybackChain> gameChain;
     std::unique_ptr<playback::Liners> liners;
-    // Ball games on the game chain (StationBallGames.cpp).
+    // Ball games on the game chain (StationBallGames.cpp), and the game list the "Schedule
+    // Games" panel makes for a later hour.
     std::unique_ptr<automation::BallGames> ballGames;
+    std::unique_ptr<automation::GameList> scheduleGames;
     void applyBallGameSettings(int minGameOverlapMs);
     // The ball game as the closures and the source picker see it.
     links::BallGame& gameLink();
@@ -445,8 +457,10 @@ public:
     std::unique_ptr<library::MassRename> massRename;
     // The search screen's keyboard and the cart display's paging (StationSetup.cpp).
     std::unique_ptr<library::SearchKeyboard> searchKeyboard;
-    // The OPTIONS side of the on-air stack (StationOnAirOptions.cpp).
+    // The OPTIONS side of the on-air stack (StationOnAirOptions.cpp), with the template panel
+    // of random play its "Random List Play" box opens.
     std::unique_ptr<OnAirOptions> onAirOptions;
+    std::unique_ptr<automation::RandomTemplateEditor> randomTemplate;
     // The Library Manager (StationLibraryManager.cpp) with its preview player.
     std::unique_ptr<librarymanager::LibraryManager> libraryManager;
     // The library picker of the event manager and the play-log display.
@@ -606,6 +620,7 @@ private:
     std::shared_ptr<void> soundSurroundings_;
     std::shared_ptr<void> playbackSurroundings_;
     std::shared_ptr<void> onAirOptionEffects_;
+    std::shared_ptr<void> randomListPlayBox_;
     std::shared_ptr<void> switcherSurroundings_;
     // The running satellite hour as the closures see it (StationLinks.cpp); the picker asks it.
     links::SatelliteHour* satelliteHour_ = nullptr;

@@ -79,11 +79,12 @@ public:
     void clearMidEventSource() override { p_.specialEvents->midEventSource = 0; }
     std::string hourType() const override { return p_.airSchedule->airSchedHourType; }
 
-    // The directory's new-event panel is not among this station's windows: the picker's
-    // choice always starts satellite mode.
-    bool newEventPanelTakesChoice() const override { return false; }
+    bool newEventPanelTakesChoice() const override {
+        return p_.airScheduleScreen->shown() && p_.newEventPanel->shown();
+    }
+    // The boxes of the event being composed: the new-event panel's while it shows.
     void placeInEventManager(const std::string& cart, const std::string& title) override {
-        p_.eventManager->takeCartAndTitle(cart, title);
+        p_.eventBoxes().takeCartAndTitle(cart, title);
     }
     void placeInAirSchedule(int jock, int source, const std::string& variance) override {
         if (p_.airScheduleScreen->shown())

@@ -48,15 +48,35 @@ class ScheduleSurroundings final : public schedules::ScheduleLibrary,
                                    public schedules::SchedulePreview,
                                    public automation::ScheduleGridView,
                                    public schedules::EventManagerPickers,
+                                   public schedules::NewEventTargets,
                                    public ScreenChoiceListener {
 public:
     explicit ScheduleSurroundings(StationProgram& p) : p_(p) {}
 
     // Every SCHEDULER button (the main window's, the recorder screen's, the Library
     // Manager's) reaches the grid here, so its first showing selects 12 AM once for all three.
+    // The new-event panel belongs to the air screen: another screen closes it.
     void screenChosen(const std::string& screen) override {
         if (screen == "Schedule")
             p_.scheduleGrid->schedulerScreenShown();
+        if (screen != "Air" && p_.newEventPanel)
+            p_.newEventPanel->close();
+    }
+
+    // --- the new-event panel's events, into the on-air play list ------------------------------
+    bool loadEventToList(const playback::EventTexts& event) override {
+        return p_.onAir && p_.onAir->loadEventToList(event);
+    }
+    bool loadEventAtLastLine(const playback::EventTexts& event) override {
+        return p_.onAir && p_.onAir->loadEventAtLastLine(event);
+    }
+    void showSpecialListEvents() override {
+        if (p_.ballGames)
+            p_.ballGames->showPanel();
+    }
+    void panelShown(bool shown) override {
+        if (p_.libraryPicker)
+            p_.libraryPicker->setNewEventPanelOpen(shown);
     }
 
     // The event manager's "Start Satellite Mode" opens satellite mode's picker.
@@ -200,11 +220,19 @@ void StationProgram::buildSchedules() {
                                                              *eventLog, dialogs, paths.rootDir);
     eventManager = std::make_unique<schedules::EventManager>(*scheduleGrid, s, s, dialogs,
                                                              services.clock, paths.rootDir);
+    newEventBoxes = std::make_unique<schedules::EventManager>(*scheduleGrid, s, s, dialogs,
+                                                              services.clock, paths.rootDir);
+    newEventPanel =
+        std::make_unique<schedules::NewEventPanel>(*newEventBoxes, eventManager->settings, s);
     airScheduleScreen =
         std::make_unique<schedules::AirScheduleScreen>(*airSchedule, formatClockNames(), dialogs);
     // The rotate buttons' picks mark, redraw and save the grid they rotated.
     picks->attachView(s);
     mainScreen->addScreenListener(s);
+}
+
+schedules::EventManager& StationProgram::eventBoxes() {
+    return newEventPanel && newEventPanel->shown() ? *newEventBoxes : *eventManager;
 }
 
 void StationProgram::wireSchedules() {

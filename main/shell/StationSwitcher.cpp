@@ -15,6 +15,7 @@ namespace {
 // which exist by the first closure (the closures come on the main clock's ticks).
 class SwitcherSurroundings final : public links::TimeSyncTimer,
                                    public links::PickerSwitcher,
+                                   public links::SourceEventList,
                                    public links::ConsoleSignal,
                                    public links::ConsoleAutomation,
                                    public links::ConsoleSoundDevices,
@@ -30,6 +31,10 @@ public:
     // --- the program switcher ------------------------------------------------------------------
     bool present() const override { return p_.unitLink->corvexPresent(); }
     void setProgramSource(int source) override { p_.unitLink->SetPgmSwitcher(source); }
+    // "Load to List": a manual source event into the on-air play list.
+    bool loadSourceToList(int source) override {
+        return p_.onAir && p_.onAir->loadSourceToList(source);
+    }
 
     // --- automation ---------------------------------------------------------------------------
     bool automationOn() const override { return p_.engine->automationOn(); }
@@ -72,6 +77,8 @@ public:
     void setRandomListPlay(bool ticked) override {
         p_.randomListPlayTicked = ticked;
         p_.clockTimers->setRandomPlay(false);
+        if (p_.onAirOptions)
+            p_.onAirOptions->setFrontRandomShown(ticked);
     }
     bool createSONG() override {
         return library::insertSongBeforeBreak(p_.station->state.Directory);
@@ -98,7 +105,7 @@ void StationProgram::buildTimeSync() {
 void StationProgram::buildSwitcher() {
     auto& s = *std::static_pointer_cast<SwitcherSurroundings>(switcherSurroundings_);
     sourcePicker = std::make_unique<links::SourcePicker>(
-        links::SourcePicker::Ports{s, *satelliteHour_, gameLink()}, setupOptions.sourceTitles,
+        links::SourcePicker::Ports{s, *satelliteHour_, gameLink(), s}, setupOptions.sourceTitles,
         services.dialogs);
 
     platform::ModemPort& port = services.consolePort

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioFile.h"
 
+#include "platform/audio/MpegInfoFrame.h"
+
 #include <mpg123.h>
 #include <sndfile.h>
 
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform::audio {
@@ -321,6 +324,9 @@ private:
     SNDFILE* sf_;
     int channels_;
     std::vector<float> scratch_;
+    std::int64_t skip_ = 0;
+    std::int64_t limit_ = -1; // -1: to the end of the stream
+    std::int64_t position_ = 0;
 };
 
 OpenedAudioFile openPcm(int fd, std::int64_t end, const WaveLayout& w) {
@@ -374,7 +380,46 @@ public:
 
     void setInfo(const AudioFileInfo& i) { info_ = i; }
 
+    // A stream whose info frame says the encoder's gap: the decoder starts `skip` samples in
+    // (the info frame's silence and the delay) and ends after `length` samples.
+    void setGap(std::int64_t skip, std::int64_t length) {
+        skip_ = skip;
+        limit_ = length;
+    }
+    // Drops the samples before the sound; false when the stream ends or fails before it.
+    bool skipGap() {
+        std::vector<float> drop(2 * 1152);
+        for (std::int64_t left = skip_; left > 0;) {
+            const int got =
+                decode(drop.data(), static_cast<int>(std::min<std::int64_t>(left, 1152)));
+            if (got <= 0)
+                return false;
+            left -= got;
+        }
+        return true;
+    }
+
     int read(float* stereo, int frames) override {
+        if (limit_ >= 0)
+            frames = static_cast<int>(std::clamp<std::int64_t>(limit_ - position_, 0, frames));
+        if (frames <= 0)
+            return 0;
+        const int got = decode(stereo, frames);
+        if (got > 0)
+            position_ += got;
+        return got;
+    }
+
+    bool seek(std::int64_t frame) override {
+        frame = std::clamp<std::int64_t>(frame, 0, info_.frames);
+        if (mpg123_seek(mh_, static_cast<off_t>(frame + skip_), SEEK_SET) < 0)
+            return false;
+        position_ = frame;
+        return true;
+    }
+
+private:
+    int decode(float* stereo, int frames) {
         float* target = stereo;
         if (channels_ != 2) {
             scratch_.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_));
@@ -406,16 +451,13 @@ public:
         return got;
     }
 
-    bool seek(std::int64_t frame) override {
-        frame = std::clamp<std::int64_t>(frame, 0, info_.frames);
-        return mpg123_seek(mh_, static_cast<off_t>(frame), SEEK_SET) >= 0;
-    }
-
-private:
     std::unique_ptr<FileRange> range_; // must outlive mh_
     mpg123_handle* mh_;
     int channels_;
     std::vector<float> scratch_;
+    std::int64_t skip_ = 0;
+    std::int64_t limit_ = -1; // -1: to the end of the stream
+    std::int64_t position_ = 0;
 };
 
 // Whether the first MPEG frame within the first bytes of [begin, end) is a header frame that
@@ -502,8 +544,24 @@ OpenedAudioFile openMpeg(int fd, std::int64_t begin, std::int64_t end, AudioFile
     } else if (info.frames > 0) {
         info.bitRateKbps = static_cast<int>(range->length() * 8 * rate / info.frames / 1000);
     }
+    // A layer 2 stream of ours says its encoder's gap in its first frame (layer 3 streams say
+    // it in LAME's tag, which the library reads itself).
+    std::optional<EncoderGap> gap;
+    if (fi.layer == 2) {
+        std::array<unsigned char, 256> first{};
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(end - begin, first.size()));
+        if (preadExact(fd, first.data(), n, begin))
+            gap = readLayer2InfoFrame(first.data(), n);
+    }
+    if (gap)
+        info.frames = gap->samples();
     auto dec = std::make_unique<MpegDecoder>(std::move(range), mh, channels);
     dec->setInfo(info);
+    if (gap) {
+        dec->setGap(kLayer2FrameSamples + gap->delay, info.frames);
+        if (!dec->skipGap())
+            return {nullptr, "the MPEG stream ends before its sound"};
+    }
     return {std::move(dec), {}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/LittleEndian.h"
+#include "platform/audio/MpegInfoFrame.h"
 
 #include <fcntl.h>
 #include <lame/lame.h>
@@ -63,6 +64,9 @@ bool EncodingWriter::open(const std::filesystem::path& path, const EncodingForma
     error_.clear();
     dataBytes_ = 0;
     framesCoded_ = 0;
+    mpegFrames_ = 0;
+    infoFrameBytes_ = 0;
+    firstHeader_ = {};
 
     if (format.coding == EncodingFormat::Coding::MpegLayer3) {
         lame_ = lame_init();
@@ -74,8 +78,10 @@ bool EncodingWriter::open(const std::filesystem::path& path, const EncodingForma
         lame_set_mode(lame_, format.channels == 1 ? MONO : JOINT_STEREO);
         lame_set_VBR(lame_, vbr_off);
         lame_set_brate(lame_, format.bitRateKbps);
-        // No Xing frame: the file's length comes from the fact chunk and the data size.
-        lame_set_bWriteVbrTag(lame_, 0);
+        // The info frame (LAME's tag) opens the data: it says the encoder's delay and padding,
+        // so that a decoder plays the sound from its first sample to its last and no silence
+        // of the encoder's before or after it.
+        lame_set_bWriteVbrTag(lame_, 1);
         if (lame_init_params(lame_) < 0)
             return fail("the MP3 encoder refused " + std::to_string(format.bitRateKbps) +
                         " kbit/s at " + std::to_string(format.sampleRate) + " Hz");
@@ -180,10 +186,55 @@ void EncodingWriter::code(const float* interleaved, int frames) {
         if (n < 0 && error_.empty())
             error_ = "the MPEG layer 2 encoder failed (" + std::to_string(n) + ")";
         else if (n > 0)
-            put(coded_.data(), static_cast<std::size_t>(n));
+            putLayer2(static_cast<std::size_t>(n));
         return;
     }
     }
+}
+
+void EncodingWriter::putLayer2(std::size_t bytes) {
+    // Room for the info frame before the first frame, made with that frame's parameters.
+    if (infoFrameBytes_ == 0 && mpegFrames_ == 0 && bytes >= 4) {
+        std::copy(coded_.begin(), coded_.begin() + 4, firstHeader_.begin());
+        const auto info = layer2InfoFrame(firstHeader_.data(), {}, 0);
+        if (!info.empty() && put(info.data(), info.size()))
+            infoFrameBytes_ = static_cast<std::int64_t>(info.size());
+    }
+    for (std::size_t at = 0; at + 4 <= bytes;) {
+        const int frame = layer2FrameBytes(coded_.data() + at);
+        if (frame <= 0)
+            break;
+        ++mpegFrames_;
+        at += static_cast<std::size_t>(frame);
+    }
+    put(coded_.data(), bytes);
+}
+
+void EncodingWriter::closeLayer2() {
+    // A filter bank's worth of silence after the last sample: the frames then hold the whole
+    // sound, which the filter banks delay by that much.
+    std::vector<float> silence(static_cast<std::size_t>(kLayer2FilterDelay) *
+                                   static_cast<std::size_t>(format_.channels),
+                               0.0f);
+    coded_.resize(static_cast<std::size_t>(kLayer2FilterDelay) * 5 / 4 + 16384);
+    int n =
+        twolame_encode_buffer_float32_interleaved(twolame_, silence.data(), kLayer2FilterDelay,
+                                                  coded_.data(), static_cast<int>(coded_.size()));
+    if (n > 0)
+        putLayer2(static_cast<std::size_t>(n));
+    n = twolame_encode_flush(twolame_, coded_.data(), static_cast<int>(coded_.size()));
+    if (n > 0)
+        putLayer2(static_cast<std::size_t>(n));
+    if (infoFrameBytes_ == 0 || !error_.empty())
+        return;
+    EncoderGap gap;
+    gap.frames = mpegFrames_;
+    gap.delay = kLayer2FilterDelay;
+    gap.padding = static_cast<int>(std::max<std::int64_t>(
+        0, mpegFrames_ * kLayer2FrameSamples - kLayer2FilterDelay - framesCoded_));
+    const auto info = layer2InfoFrame(firstHeader_.data(), gap, dataBytes_);
+    if (!platform::writeAllAt(fd_, info.data(), info.size(), headerBytes_))
+        error_ = std::strerror(errno);
 }
 
 bool EncodingWriter::write(const float* stereo, int frames) {
@@ -198,14 +249,21 @@ bool EncodingWriter::close(std::string* error) {
     if (fd_ < 0)
         return true;
     converter_.convert(nullptr, 0, true, [this](const float* samples, int n) { code(samples, n); });
-    coded_.resize(16384);
-    int n = 0;
-    if (lame_)
-        n = lame_encode_flush(lame_, coded_.data(), static_cast<int>(coded_.size()));
-    else if (twolame_)
-        n = twolame_encode_flush(twolame_, coded_.data(), static_cast<int>(coded_.size()));
-    if (n > 0)
-        put(coded_.data(), static_cast<std::size_t>(n));
+    if (lame_) {
+        coded_.resize(16384);
+        const int n = lame_encode_flush(lame_, coded_.data(), static_cast<int>(coded_.size()));
+        if (n > 0)
+            put(coded_.data(), static_cast<std::size_t>(n));
+        // The tag frame in place of the one LAME kept room for at the start.
+        std::vector<unsigned char> tag(4096);
+        const std::size_t bytes = lame_get_lametag_frame(lame_, tag.data(), tag.size());
+        if (error_.empty() && bytes > 0 && bytes <= tag.size() &&
+            static_cast<std::int64_t>(bytes) <= dataBytes_ &&
+            !platform::writeAllAt(fd_, tag.data(), bytes, headerBytes_))
+            error_ = std::strerror(errno);
+    } else if (twolame_) {
+        closeLayer2();
+    }
     // An odd data chunk takes a pad byte after it, outside its size.
     const std::int64_t data = dataBytes_;
     if (data & 1) {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/FormatConverter.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,8 +28,11 @@ struct EncodingFormat {
 
 // The encoding chain's file: the engine's stereo at the output rate (or the format's input rate)
 // goes in, a RIFF WAVE comes out whose fmt chunk is the format record, with a fact chunk (samples
-// per channel) for the MPEG codings and the PCM or MPEG frames as data. The sizes in the header are
-// written at the close; a file not closed holds its data but no valid sizes. For a writer thread.
+// per channel) for the MPEG codings and the PCM or MPEG frames as data. The MPEG data begins with
+// an info frame that says the encoder's delay and padding (LAME's tag for layer 3, its layer 2
+// form of platform/audio/MpegInfoFrame.h), so that the sound decodes from its first sample. The
+// sizes in the header and the info frame are written at the close; a file not closed holds its
+// data but no valid sizes. For a writer thread.
 class EncodingWriter {
 public:
     EncodingWriter() = default;
@@ -50,6 +54,10 @@ public:
 private:
     void code(const float* interleaved, int frames);
     bool put(const void* data, std::size_t bytes);
+    // `bytes` of layer 2 frames in coded_, after the info frame's room when they are the first.
+    void putLayer2(std::size_t bytes);
+    // The layer 2 stream drained and its info frame filled in.
+    void closeLayer2();
     void release();
 
     int fd_ = -1;
@@ -61,6 +69,9 @@ private:
     std::int64_t factAt_ = 0;
     std::int64_t dataBytes_ = 0;
     std::int64_t framesCoded_ = 0;
+    std::int64_t mpegFrames_ = 0;     // layer 2 frames after the info frame
+    std::int64_t infoFrameBytes_ = 0; // 0: the stream has no info frame
+    std::array<unsigned char, 4> firstHeader_{};
     std::string error_;
     std::vector<unsigned char> coded_;
     std::vector<std::int16_t> pcm16_;

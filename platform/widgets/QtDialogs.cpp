@@ -4,16 +4,61 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <algorithm>
 #include <iostream>
 
 namespace platform {
 
-QtDialogs::QtDialogs(QWidget* parent) : parent_(parent), log_(&std::cerr) {
+namespace {
+
+// A box's lines stay the lines the text breaks into: the box is made as wide as its longest
+// line, where Qt would wrap each at a width of its own choosing, far too narrow for a font scaled
+// to a large screen. A line longer than most of the screen (a deep folder's path) is left to
+// Qt to wrap.
+void keepLines(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int longest = 0;
+    for (const QString& line : box.text().split('\n'))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 4 / 5 : longest;
+    const int width = longest + metrics.averageCharWidth();
+    if (width <= room)
+        label->setMinimumWidth(width);
+}
+
+// A message box in the middle of its screen, as the station's boxes always open: centred over a
+// small window at the screen's edge (the PC tools' start window) it would be pushed against that
+// edge. Placed once it has its size (which it takes as it shows, wrapping long lines), before it
+// appears.
+class CentredBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QScreen* screen = this->screen();
+        if (!screen)
+            return;
+        const QRect room = screen->availableGeometry();
+        move(room.left() + std::max(0, (room.width() - width()) / 2),
+             room.top() + std::max(0, (room.height() - height()) / 2));
+    }
+};
+
+} // namespace
+
+QtDialogs::QtDialogs(QWidget* parent, bool shownOffscreen) : parent_(parent), log_(&std::cerr) {
     const QString platform = QGuiApplication::platformName();
-    unattended_ = platform == "offscreen" || platform == "minimal";
+    unattended_ = !shownOffscreen && (platform == "offscreen" || platform == "minimal");
 }
 
 void QtDialogs::logUnattended(const char* kind, const std::string& text, const char* outcome) {
@@ -44,16 +89,21 @@ QString QtDialogs::displayText(const std::string& text) {
 }
 
 void QtDialogs::message(const std::string& text) {
+    if (closing_)
+        return;
     if (unattended_) {
         logUnattended("message", text, "not shown");
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Ok, parent_);
+    CentredBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                   displayText(text), QMessageBox::Ok, parent_);
+    keepLines(box);
     box.exec();
 }
 
 void QtDialogs::notify(const std::string& text) {
+    if (closing_)
+        return;
     if (unattended_) {
         logUnattended("notice", text, "not shown");
         return;
@@ -65,32 +115,50 @@ void QtDialogs::notify(const std::string& text) {
     for (const auto& b : open_)
         if (b->text() == shown)
             return;
-    auto* box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                                shown, QMessageBox::Ok, parent_);
+    auto* box = new CentredBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                               shown, QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    keepLines(*box);
     box->setModal(false);
     box->setWindowModality(Qt::NonModal);
     box->show();
     open_.emplace_back(box);
 }
 
-bool QtDialogs::ask(const std::string& text) {
+bool QtDialogs::twoButtons(const std::string& text, bool question) {
+    if (closing_)
+        return false;
     if (unattended_) {
-        logUnattended("question", text, "answered No");
+        logUnattended(question ? "question" : "confirmation", text,
+                      question ? "answered No" : "cancelled");
         return false;
     }
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
-    return box.exec() == QMessageBox::Yes;
+    const auto go = question ? QMessageBox::Yes : QMessageBox::Ok;
+    CentredBox box(question ? QMessageBox::Question : QMessageBox::Information,
+                   QGuiApplication::applicationDisplayName(), displayText(text),
+                   go | (question ? QMessageBox::No : QMessageBox::Cancel), parent_);
+    keepLines(box);
+    return box.exec() == go;
+}
+
+bool QtDialogs::ask(const std::string& text) {
+    return twoButtons(text, true);
+}
+
+bool QtDialogs::confirm(const std::string& text) {
+    return twoButtons(text, false);
 }
 
 std::optional<bool> QtDialogs::answer(const std::string& text) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_) {
         logUnattended("question", text, "answered No");
         return false;
     }
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
-                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    CentredBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                   displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    keepLines(box);
     box.exec();
     // Escape and the window's close button press No; a box the program closed (a termination
     // request while it was open) has no button pressed.
@@ -104,6 +172,8 @@ std::optional<bool> QtDialogs::answer(const std::string& text) {
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
                                                  const std::string& initialFolder) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_) {
         logUnattended("file dialog", title, "cancelled");
         return std::nullopt;
@@ -118,6 +188,8 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
                                                      const std::string& initialFolder,
                                                      const std::string& filter) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_) {
         logUnattended("save dialog", title, "cancelled");
         return std::nullopt;
@@ -133,6 +205,8 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
 std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
                                                  const std::vector<std::string>& items,
                                                  std::size_t current) {
+    if (closing_)
+        return std::nullopt;
     if (unattended_ || items.empty()) {
         logUnattended("choice", title, "cancelled");
         return std::nullopt;

@@ -22,7 +22,9 @@ namespace platform {
 // unattended answer No (the answer that changes nothing), and a file dialog is cancelled.
 class QtDialogs final : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr);
+    // `shownOffscreen`: boxes are shown and wait for their answer on any platform (for a test
+    // that looks at a box itself).
+    explicit QtDialogs(QWidget* parent = nullptr, bool shownOffscreen = false);
 
     void setParent(QWidget* parent) { parent_ = parent; }
 
@@ -32,6 +34,7 @@ public:
     // repeated by a timer cannot bury the screen in boxes.
     void notify(const std::string& text) override;
     bool ask(const std::string& text) override;
+    bool confirm(const std::string& text) override;
     std::optional<bool> answer(const std::string& text) override;
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override;
@@ -41,6 +44,10 @@ public:
     std::optional<std::size_t> chooseItem(const std::string& title,
                                           const std::vector<std::string>& items,
                                           std::size_t current) override;
+    // From a termination request on no box is shown; the one that is open is closed by the
+    // request's handler (platform/widgets/ClosesOnTermination.h).
+    void setClosing() { closing_ = true; }
+    bool closing() const override { return closing_; }
 
     // The station's texts break lines with "\n\r"; a Qt box wants "\n".
     static QString displayText(const std::string& text);
@@ -51,10 +58,13 @@ public:
     void setLog(std::ostream& log) { log_ = &log; }
 
 private:
+    // Yes and No (`question`), or OK and Cancel: true on Yes or OK.
+    bool twoButtons(const std::string& text, bool question);
     void logUnattended(const char* kind, const std::string& text, const char* outcome);
 
     QWidget* parent_;
     bool unattended_ = false;
+    bool closing_ = false;
     std::ostream* log_;
     std::vector<QPointer<QMessageBox>> open_;
 };

@@ -2,7 +2,9 @@
 
 #include "common/AudioLength.h"
 #include "common/PcmFrameReader.h"
+#include "editor/MpegJobs.h"
 #include "platform/Files.h"
+#include "platform/audio/AudioFile.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ShortLink.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -141,6 +144,90 @@ TEST(CartSave, SavesTheCartIntoTheLibraryInTheFormatWithItsCommand) {
         EXPECT_EQ(fs::file_size(rig.places.updateCommands / ("NEW-" + name)), 0u);
         EXPECT_TRUE(filesIn(rig.places.temp).empty()) << "no temp file stays";
         EXPECT_TRUE(rig.log.lines.empty());
+    }
+}
+
+// Every MPEG cart Halvex writes decodes from its first sample: the encoder's delay and padding
+// are said in the file (the info frame of its layer), so a tone that begins at the selection's
+// first frame begins in the decoded cart at its first frame, sample for sample, and ends where
+// the selection ended. The library carts of either layer, of either channel count, and the
+// plain MP3 of "Save as MPEG File".
+TEST(CartSave, MpegCartsDecodeFromTheSelectionsFirstSampleToItsLast) {
+    struct Case {
+        const char* what;
+        std::optional<common::WaveFormatRecord> format; // none: "Save as MPEG File"
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {
+        {"layer 3 stereo", common::mpegLayer3Format(44100, 128, 2), 44100, 2},
+        {"layer 3 mono", common::mpegLayer3Format(44100, 64, 1), 44100, 1},
+        {"layer 2 stereo", common::mpegLayer2Format(44100, 192, 2), 44100, 2},
+        {"layer 2 mono, 48 kHz", common::mpegLayer2Format(48000, 64, 1), 48000, 1},
+        {"layer 2 at the smallest frame", common::mpegLayer2Format(48000, 32, 1), 48000, 1},
+        {"Save as MPEG File", std::nullopt, 44100, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRig rig;
+        const testsupport::ToneSpec tone{
+            .seconds = 1.5, .sampleRate = c.rate, .channels = c.channels, .frequency = 440.0};
+        testsupport::writeToneWav(rig.source, tone);
+        std::string error;
+        ASSERT_TRUE(rig.reader.open(rig.source, &error)) << error;
+        fs::path saved;
+        if (c.format) {
+            rig.save.setFormat(*c.format);
+            const auto done = rig.runAs(rig.places.library / "tone", *c.format);
+            ASSERT_TRUE(done);
+            saved = *done;
+        } else {
+            saved = rig.places.library / "tone.mp3";
+            halvex::FileJob job;
+            job.startEncode(rig.source, saved);
+            const auto result = job.take();
+            ASSERT_TRUE(result.ok) << result.error;
+        }
+        auto opened = platform::audio::openAudioFile(saved);
+        ASSERT_TRUE(opened.decoder) << opened.error;
+        std::vector<float> decoded;
+        std::vector<float> block(2 * 4096);
+        for (int n; (n = opened.decoder->read(block.data(), 4096)) > 0;)
+            for (int i = 0; i < n; ++i)
+                decoded.push_back(block[static_cast<std::size_t>(2 * i)]);
+        const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * c.rate));
+        EXPECT_EQ(decoded.size(), frames) << "the selection's length, no more";
+        EXPECT_EQ(opened.decoder->info().frames, static_cast<std::int64_t>(frames));
+        // The leading silence: samples before the first one above -60 dB.
+        const auto loud = std::find_if(decoded.begin(), decoded.end(),
+                                       [](float v) { return std::fabs(v) > 0.001f; });
+        ASSERT_NE(loud, decoded.end());
+        const double silenceMs = static_cast<double>(loud - decoded.begin()) * 1000.0 / c.rate;
+        EXPECT_LT(silenceMs, 0.05) << "leading silence";
+        // Where the decoded tone matches the written one best: no shift at all.
+        std::vector<double> want;
+        for (std::size_t i = 2000; i < 6000; ++i)
+            want.push_back(0.5 * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / c.rate));
+        const auto mismatch = [&](int shift) {
+            double e = 0;
+            for (std::size_t i = 0; i < want.size(); ++i)
+                e += std::pow(decoded[2000 + i + static_cast<std::size_t>(shift)] - want[i], 2);
+            return e;
+        };
+        int best = 0;
+        double least = mismatch(0);
+        for (int shift = 1; shift < 1200; ++shift)
+            if (const double e = mismatch(shift); e < least) {
+                least = e;
+                best = shift;
+            }
+        EXPECT_EQ(best, 0) << "samples of the encoder's before the sound";
+        // The tone sounds to the end: the last 10 ms are not silent.
+        const auto tail = decoded.end() - c.rate / 100;
+        EXPECT_GT(*std::max_element(tail, decoded.end()), 0.3f);
+        const auto length = common::GetLengthOfAudioFile(saved);
+        EXPECT_TRUE(length.ok);
+        EXPECT_NEAR(length.milliseconds, 1500, 1) << "the library counts the same length";
     }
 }
 
@@ -344,6 +431,85 @@ TEST(CartSave, FullDiskLeavesLibraryAndOldFileAsTheyWere) {
     EXPECT_FALSE(rig.log.lines.empty());
 }
 
+// "Save File" says which of its steps failed: a selection reaching past the file's end (after a
+// nudge) is cut to the file with "Save error: 1" and saved; an old temp file that cannot be
+// deleted ("Save error: 5") and so cannot be replaced ("Save error: 7"), or a temp wave that
+// cannot be written ("Save error: 6"), end the save with the library as it was. "Save as" says
+// the same failures without numbers.
+TEST(CartSave, SaveFileNamesItsFailingSteps) {
+    const std::string tmpName =
+        fs::path(kMustShowName).replace_extension(".TMP").filename().string();
+    {
+        SaveRig rig;
+        halvex::SaveSource past = rig.selection();
+        past.count += 5000;
+        ASSERT_TRUE(rig.save.saveFile(mustShowBoxes(), past, rig.places));
+        const auto saved = rig.ended();
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(rig.dialogs.sawText("Save error: 1"));
+        EXPECT_NEAR(common::GetLengthOfAudioFile(*saved).milliseconds, 2000, 30);
+    }
+    {
+        SaveRig rig;
+        fs::create_directories(rig.places.temp / tmpName / "held");
+        EXPECT_FALSE(rig.run(mustShowBoxes()));
+        EXPECT_EQ(rig.dialogs.texts(),
+                  (std::vector<std::string>{"Save error: 5", "Save error: 7"}));
+        EXPECT_TRUE(filesIn(rig.places.library).empty());
+        EXPECT_TRUE(filesIn(rig.places.updateCommands).empty());
+        rig.dialogs.shown.clear();
+        EXPECT_FALSE(
+            rig.runAs(rig.places.library / kMustShowName, common::pcmFormat(44100, 16, 2)));
+        EXPECT_FALSE(rig.dialogs.texts().empty());
+        for (const auto& text : rig.dialogs.texts())
+            EXPECT_EQ(text.find("Save error"), std::string::npos) << text;
+    }
+    {
+        SaveRig rig;
+        {
+            testsupport::FileSizeLimit limit(20 * 1024);
+            EXPECT_FALSE(rig.run(mustShowBoxes()));
+        }
+        EXPECT_EQ(rig.dialogs.texts(), std::vector<std::string>{"Save error: 6"});
+        EXPECT_TRUE(filesIn(rig.places.temp).empty()) << "the partial temp wave is removed";
+        EXPECT_TRUE(filesIn(rig.places.library).empty());
+    }
+}
+
+// The conversion log names the part of a conversion that failed: the encoding chain's start,
+// its run, and the MPEG decoder's reading or writing.
+TEST(CartSave, ConversionFailuresNameTheirPartInTheLog) {
+    SaveRig rig;
+    const fs::path target = rig.root.path() / "out.mp3";
+    std::string error;
+    std::string line;
+    EXPECT_FALSE(halvex::convertFile(rig.root.path() / "missing.wav", target,
+                                     common::mpegLayer3Format(44100, 128, 2), &error, nullptr,
+                                     &line));
+    EXPECT_EQ(line, "Encode error: start encode");
+    {
+        testsupport::FileSizeLimit limit(4 * 1024);
+        EXPECT_FALSE(halvex::convertFile(rig.source, target, common::pcmFormat(44100, 16, 2),
+                                         &error, nullptr, &line));
+    }
+    EXPECT_EQ(line, "Encode: trigger");
+    EXPECT_EQ(error, halvex::kDiskFullMessage);
+    EXPECT_FALSE(fs::exists(target));
+
+    std::atomic<int> percent{0};
+    testsupport::writeBytes(rig.root.path() / "noise.mp3", std::string(4096, 'x'));
+    auto decoded =
+        halvex::decodeToWave(rig.root.path() / "noise.mp3", rig.root.path() / "d.wav", percent);
+    EXPECT_FALSE(decoded.ok);
+    EXPECT_EQ(decoded.log, std::vector<std::string>{"Convert to wav: input"});
+    {
+        testsupport::FileSizeLimit limit(4 * 1024);
+        decoded = halvex::decodeToWave(rig.source, rig.root.path() / "d.wav", percent);
+    }
+    EXPECT_FALSE(decoded.ok);
+    EXPECT_EQ(decoded.log, std::vector<std::string>{"Convert to wav: trigger"});
+}
+
 TEST(CartSave, LibraryRefusingTheNewFileKeepsTheOldOne) {
     SaveRig rig;
     // The name is taken by a folder holding a file: the new file cannot take its place.
@@ -478,7 +644,11 @@ TEST(CartSave, ChosenFormatsAreKeptForTheNextStart) {
     EXPECT_EQ(saved->extension(), ".wav");
 }
 
+// A stored save format that holds no format record says so at start and offers the format
+// question; one that holds a format of no known kind names it. Either is logged and the default
+// kept, as is the mix folders' format when what is stored for it is no PCM.
 TEST(CartSave, AStoredValueThatIsNoFormatKeepsTheDefaultAndIsLogged) {
+    using Kind = platform::ScriptedDialogs::Shown::Kind;
     SaveRig rig;
     ASSERT_TRUE(rig.registry.writeBinary(common::kFormatsKey, common::kWaveFormatValue, {1, 0, 2}));
     // A PCM format stored in place of the mix format's still must be PCM to be taken.
@@ -487,8 +657,44 @@ TEST(CartSave, AStoredValueThatIsNoFormatKeepsTheDefaultAndIsLogged) {
     CartSave fresh{rig.dialogs, rig.log, rig.registry};
     EXPECT_EQ(fresh.format(), common::mpegLayer3Format(44100, 128, 2));
     EXPECT_EQ(fresh.pcmFormat(), common::pcmFormat(44100, 16, 2));
-    ASSERT_EQ(rig.log.lines.size(), 1u);
+    ASSERT_EQ(rig.log.lines.size(), 2u);
     EXPECT_NE(rig.log.lines[0].find("WaveFormat"), std::string::npos);
+    EXPECT_NE(rig.log.lines[1].find("PCMWaveFormat"), std::string::npos);
+    ASSERT_EQ(rig.dialogs.shown.size(), 2u);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              "No audio encode format has been selected. Please select one!");
+    EXPECT_EQ(rig.dialogs.shown[1].kind, Kind::Question);
+    EXPECT_EQ(rig.dialogs.shown[1].text.rfind("SET THE AUDIO RECORD FORMAT", 0), 0u);
+
+    // An ADPCM record: a format, but none a cart is saved in.
+    common::WaveFormatRecord adpcm = common::pcmFormat(22050, 16, 1);
+    adpcm.formatTag = 0x0002;
+    adpcm.extra = {0, 0};
+    ASSERT_TRUE(rig.registry.writeBinary(common::kFormatsKey, common::kWaveFormatValue,
+                                         common::writeWaveFormat(adpcm)));
+    rig.dialogs.shown.clear();
+    CartSave unknown{rig.dialogs, rig.log, rig.registry};
+    EXPECT_EQ(unknown.format(), common::mpegLayer3Format(44100, 128, 2));
+    ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].text,
+              CartSave::unknownFormatMessage("Format tag 0x0002, 22050 Hz, 1 channel(s)"));
+    EXPECT_EQ(rig.dialogs.shown[0].text.rfind("IMPORTANT MESSAGE\n\r\n\rThe selected ACM format "
+                                              "is unknown!\n\rThe format is: Format tag 0x0002",
+                                              0),
+              0u);
+
+    // Taken again by a save, neither is used: the save says so and goes on in the one in force.
+    rig.dialogs.shown.clear();
+    rig.dialogs.answers = {};
+    const auto saved = rig.run(mustShowBoxes());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->extension(), ".mp3");
+    EXPECT_TRUE(rig.dialogs.sawText("Can not set encode wave format!"));
+    rig.save.resetFormatAsked();
+    EXPECT_TRUE(rig.dialogs.sawText("ResetACMRecordWaveFormat error"));
+    EXPECT_FALSE(rig.save.useMixFormat());
+    EXPECT_TRUE(rig.dialogs.sawText("SetACMMixWaveFormat error"));
+    EXPECT_EQ(rig.save.format(), common::mpegLayer3Format(44100, 128, 2));
 }
 
 TEST(CartSave, TheFormatQuestionComesBeforeTheChooser) {

@@ -95,7 +95,7 @@ TEST(EditorFrame, YesToTheSetupQuestionTakesTheMainProgramsFile) {
         EXPECT_EQ(frame->paths().updateCommands, c.taken ? commands : fs::path()) << c.pick;
         EXPECT_EQ(platform::readFirstLine(file).value_or(""), c.taken ? commands.string() : "")
             << c.pick;
-        EXPECT_EQ(s.dialogs.sawText("Please select a file named Kestrane-Ombrix"), !c.taken)
+        EXPECT_EQ(s.dialogs.sawText("Please select a file named Kestrane-Ombrix.exe"), !c.taken)
             << c.pick;
         // Taken, the next start reads it; not taken, the question comes back.
         frame.reset();
@@ -162,7 +162,7 @@ TEST(EditorFrame, TheMainProgramsDataRootIsFoundAsItFindsItself) {
     // A file in a folder that is no data root is not the program.
     s.dialogs.files = {(stationRoot / "KestraneSetup" / "KestraneSetup.kst").string()};
     EXPECT_FALSE(frame->setPathToMainProgram());
-    EXPECT_EQ(s.dialogs.shown.back().text, "Please select a file named Kestrane-Ombrix");
+    EXPECT_EQ(s.dialogs.shown.back().text, "Please select a file named Kestrane-Ombrix.exe");
     EXPECT_EQ(frame->paths().updateCommands, stationRoot / "UpdateCommands");
 }
 
@@ -209,6 +209,34 @@ TEST(EditorFrame, OtherProgramsAreOnlyProbed) {
     EXPECT_TRUE(s.locks.isHeld("Ombrix"));
 }
 
+// A termination request that closes the start-up questions unanswered (the dialogs are then
+// closing: every question reads No, every pick is cancelled) ends the start with nothing kept of
+// them: neither the library path nor the "No path" of the setup question, which both come again
+// at the next start. An answer given before the request is kept.
+TEST(EditorFrame, AStartEndedDuringItsQuestionsKeepsNothingUnanswered) {
+    {
+        Start s;
+        s.dialogs.closingNow = true;
+        auto frame = s.frame();
+        EXPECT_FALSE(frame->start());
+        const fs::path setup = s.temp.systemDrive() / "Velmora" / "Ombrix" / "KestraneSetup";
+        EXPECT_FALSE(fs::exists(setup / "ProdEditorPathToAudio.txt"));
+        EXPECT_FALSE(fs::exists(setup / "PathtoUpdateCommands"));
+        // Nothing set: the path read-out says so.
+        frame->viewAudioLibraryPath();
+        EXPECT_EQ(s.dialogs.shown.back().text,
+                  "PATH TO AUDIO DIRECTORY\n\r\n\r   No Path selected");
+    }
+    {
+        Start s;
+        s.dialogs.answers = {false}; // "No" to the setup question, before the request
+        auto frame = s.frame();
+        ASSERT_TRUE(frame->start());
+        const fs::path setup = s.temp.systemDrive() / "Velmora" / "Ombrix" / "KestraneSetup";
+        EXPECT_EQ(platform::readFirstLine(setup / "PathtoUpdateCommands"), "No path");
+    }
+}
+
 TEST(EditorFrame, WindowFitsTheScreenKeepingItsShape) {
     const struct {
         int width, height;
@@ -217,6 +245,7 @@ TEST(EditorFrame, WindowFitsTheScreenKeepingItsShape) {
         {1024, 768, {1024, 768}},   // 4:3: by width
         {1280, 1024, {1280, 960}},  // 5:4 is higher than 4:3: by width
         {1920, 1080, {1440, 1080}}, // wide: by height
+        {2560, 1440, {1920, 1440}}, // wide: by height
         {768, 1024, {768, 576}},    // upright: by width
         {640, 300, {480, 300}},     // wide and low: by height, held to the smallest window
         {0, 0, {800, 600}},         // no screen size known
@@ -224,6 +253,12 @@ TEST(EditorFrame, WindowFitsTheScreenKeepingItsShape) {
     for (const auto& c : cases)
         EXPECT_EQ(halvex::windowSizeForScreen(c.width, c.height), c.expected)
             << c.width << "x" << c.height;
+    // The factor in thousandths, as the main window takes it: the cut keeps what the figure
+    // names (1.28 is not 1.279).
+    EXPECT_EQ(halvex::windowPermille(1024, 768), 1280);
+    EXPECT_EQ(halvex::windowPermille(1920, 1080), 1800);
+    EXPECT_EQ(halvex::windowPermille(2560, 1440), 2400);
+    EXPECT_EQ(halvex::windowPermille(800, 600), 1000);
 }
 
 TEST(EditorFrame, MpegSaveNames) {

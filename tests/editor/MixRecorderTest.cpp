@@ -107,6 +107,9 @@ struct MixSpy final : halvex::MixView {
     void showBedCaption(const std::string& text) override { bed = text; }
     void showPlayerPlaying(int p, bool on) override { playing[static_cast<std::size_t>(p)] = on; }
     void showAssignMode(bool on, bool) override { assign = on; }
+    void showRecordTime(const std::string&) override {}
+    void showCreatingMix(bool) override {}
+    void showMixPosition(const std::string&) override {}
     std::array<std::string, halvex::kMixEvents> events;
     std::string bed;
     std::array<bool, halvex::kMixPlayers> playing{};
@@ -161,6 +164,72 @@ TEST(MixRecorder, ClearingAsksFirstAndEmptiesWhatWasAnsweredYes) {
     EXPECT_TRUE(mix.bed().empty());
     EXPECT_EQ(spy.bed, "No bed selected");
     EXPECT_TRUE(h.dialogs.sawText("Would you like to clear ALL six the audio files?"));
+}
+
+// Players that will not let go of their files: a clear answered Yes says it failed, and the
+// button keeps its file.
+struct StuckPlayers final : halvex::MixPlayers {
+    bool load(int player, const fs::path& file, std::string*) override {
+        if (file.empty())
+            return false;
+        files[static_cast<std::size_t>(player)] = file;
+        return true;
+    }
+    bool play(int, std::string*) override { return true; }
+    void stop(int) override {}
+    bool playing(int) const override { return false; }
+    std::int64_t positionMs(int) const override { return 0; }
+    void stopAll() override {}
+    std::array<fs::path, halvex::kMixPlayers> files;
+};
+
+struct NoAudition final : halvex::EditAudition {
+    void playEdit() override {}
+    void stopEdit() override {}
+    bool editPlaying() const override { return false; }
+};
+
+struct NoHandOver final : halvex::RecordingHandOver {
+    void clearView() override {}
+    void openRecording(const fs::path&) override {}
+};
+
+TEST(MixRecorder, AClearThePlayerRefusesSaysSoAndKeepsTheFile) {
+    testsupport::HalvexOnClock h;
+    StuckPlayers players;
+    NoAudition audition;
+    NoHandOver handOver;
+    halvex::MixRecorder mix(*h.audio, h.clock, h.clock, h.dialogs, players, handOver, audition,
+                            h.root.path());
+    const fs::path jingle = h.root.path() / "jingle.wav";
+    testsupport::writeToneWav(jingle, {.seconds = 0.5});
+    ASSERT_TRUE(mix.setEventFile(0, jingle));
+    ASSERT_TRUE(mix.setBed(jingle));
+    h.dialogs.answers = {true, true, true};
+    mix.clearEventAsked(0);
+    mix.clearAllAsked();
+    mix.clearBedAsked();
+    int said = 0;
+    for (const auto& text : h.dialogs.texts())
+        said += text == "Error clearing the file!";
+    EXPECT_EQ(said, 3);
+    EXPECT_EQ(mix.eventFile(0), jingle);
+    EXPECT_EQ(mix.bed(), jingle);
+}
+
+// A Mic.wav of the last take that cannot be replaced is not recorded over: the start is
+// refused with its message and nothing runs.
+TEST(MixRecorder, AnOldTakeThatCannotBeReplacedRefusesTheRecording) {
+    Halvex h;
+    auto& mix = h.program->mix();
+    fs::create_directories(mix.micFile() / "held");
+    EXPECT_FALSE(mix.startMixRecord(30));
+    EXPECT_TRUE(h.dialogs.sawText("ERROR: recording Mic.wav could not be started"));
+    EXPECT_FALSE(mix.recording());
+    fs::remove_all(mix.micFile());
+    EXPECT_TRUE(mix.startMixRecord(30));
+    mix.stopMix();
+    ASSERT_TRUE(h.mixed());
 }
 
 TEST(MixRecorder, PlayersPlayTheBedAndEventsAndShowTheirTimes) {

@@ -4,6 +4,7 @@
 // key presses on a control, found by its object name; and the window saved as a picture to look
 // at under build/screens/.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
@@ -204,6 +206,24 @@ inline void chooseInCombo(QComboBox* combo, int index) {
     const QModelIndex entry = list->model()->index(index, combo->modelColumn(), list->rootIndex());
     list->scrollTo(entry);
     clickAt(list->viewport(), list->visualRect(entry).center());
+}
+
+// The message box that waits for an answer now; a test failure when there is none.
+inline QMessageBox* openBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    EXPECT_NE(box, nullptr) << "no message box is open";
+    return box;
+}
+
+// The button `which` of the message box `box` clicked as the operator clicks it: through the
+// box's own window, whose hit-testing finds the button.
+inline void clickBoxButton(QMessageBox* box, QMessageBox::StandardButton which) {
+    QAbstractButton* button = box ? box->button(which) : nullptr;
+    if (!button) {
+        ADD_FAILURE() << "the box has no such button";
+        return;
+    }
+    clickAt(button, button->rect().center());
 }
 
 // The menu item `item` of the menu bar `bar` of the top-level window `window` chosen with the

@@ -61,9 +61,16 @@ class AutostartView {
 public:
     virtual ~AutostartView() = default;
     // The window's caption.
-    virtual void showCaption(const std::string& /*caption*/) {}
+    virtual void showCaption(const std::string& /*caption*/) = 0;
     // The one line of the window (Label1).
-    virtual void showStarting(const std::string& /*text*/) {}
+    virtual void showStarting(const std::string& /*text*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoAutostartView : public AutostartView {
+public:
+    void showCaption(const std::string& /*caption*/) override {}
+    void showStarting(const std::string& /*text*/) override {}
 };
 
 // The launcher: chooses its mode when it opens, starts the program on the first tick of its
@@ -103,7 +110,7 @@ private:
     Services services_;
     fs::path launcherFolder_;
     fs::path systemDrive_;
-    AutostartView defaultView_;
+    NoAutostartView defaultView_;
     AutostartView* view_ = &defaultView_;
     std::unique_ptr<platform::Timer> timer_;
     LaunchMode mode_ = LaunchMode::None;

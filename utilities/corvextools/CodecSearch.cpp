@@ -142,6 +142,7 @@ void CodecSearch::assign() {
     } else {
         ok = false;
     }
+    unit_.setCodecRecordLevels();
     showLabels();
     if (!ok)
         dialogs_.notify(failureText("ERROR #101"));

@@ -23,6 +23,9 @@ public:
     // The start-up panel's text.
     virtual void showStartUpText(const std::string& text) = 0;
     virtual void closeStartUpPanel() = 0;
+    // `SetWindows7MixerVolume` on the system versions that set it: the unit's codecs' record
+    // level, once the cards are assigned.
+    virtual void setCodecRecordLevels() = 0;
 };
 
 // The devices of the test window's players and inputs.
@@ -55,12 +58,22 @@ public:
     virtual ~CodecSearchView() = default;
     // `soundcardslistbox` and `ListBox2`.
     virtual void showCardLists(const std::vector<std::string>& /*play*/,
-                               const std::vector<std::string>& /*record*/) {}
+                               const std::vector<std::string>& /*record*/) = 0;
     // `primarycodeclbl`, `cuecodeclbl`, `reccodeclbl`.
     virtual void showCodecLabels(const std::string& /*program*/, const std::string& /*cue*/,
-                                 const std::string& /*record*/) {}
+                                 const std::string& /*record*/) = 0;
     // The retest button and the close picture of the start-up panel.
-    virtual void showRetestButton(bool /*shown*/) {}
+    virtual void showRetestButton(bool /*shown*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoCodecSearchView : public CodecSearchView {
+public:
+    void showCardLists(const std::vector<std::string>& /*play*/,
+                       const std::vector<std::string>& /*record*/) override {}
+    void showCodecLabels(const std::string& /*program*/, const std::string& /*cue*/,
+                         const std::string& /*record*/) override {}
+    void showRetestButton(bool /*shown*/) override {}
 };
 
 class CodecSearch {
@@ -125,7 +138,7 @@ private:
     int card_ = -1;
     int programCard_ = -1, cueCard_ = -1, recordCard_ = -1;
     std::string programLabel_, cueLabel_, recordLabel_;
-    CodecSearchView noView_;
+    NoCodecSearchView noView_;
     CodecSearchView* view_ = &noView_;
 };
 

@@ -64,34 +64,55 @@ class LinkView {
 public:
     virtual ~LinkView() = default;
     // `alldatapnl`: the start-up panel's text, whole; the panel opened or closed.
-    virtual void showStartUpText(const std::string& /*text*/) {}
-    virtual void showStartUpPanel(bool /*shown*/) {}
+    virtual void showStartUpText(const std::string& /*text*/) = 0;
+    virtual void showStartUpPanel(bool /*shown*/) = 0;
     // `Panel19`: the port label; `highlighted` while a port is being tested.
-    virtual void showPortLabel(const std::string& /*text*/) {}
+    virtual void showPortLabel(const std::string& /*text*/) = 0;
     // The switcher buttons: `state` 1..16 selected, 0 the "Off" button.
-    virtual void showSwitcher(Switcher /*which*/, int /*state*/) {}
+    virtual void showSwitcher(Switcher /*which*/, int /*state*/) = 0;
     // `testpnl`, the small indicator a "G=" reply shows.
-    virtual void showIndicator() {}
+    virtual void showIndicator() = 0;
     // The closure lamps: the one lit, or none.
-    virtual void showLamps(std::optional<Lamp> /*lit*/) {}
+    virtual void showLamps(std::optional<Lamp> /*lit*/) = 0;
     // The logic-output buttons: the one the test pulsed (1..8) yellow, or none (0).
-    virtual void showOutputPin(int /*pin*/) {}
+    virtual void showOutputPin(int /*pin*/) = 0;
     // `loglistbox`, the logic event log, whole.
-    virtual void showEventLog(const std::vector<std::string>& /*lines*/) {}
+    virtual void showEventLog(const std::vector<std::string>& /*lines*/) = 0;
     // `ListBox1`, the port log, whole.
-    virtual void showPortLog(const std::vector<std::string>& /*lines*/) {}
+    virtual void showPortLog(const std::vector<std::string>& /*lines*/) = 0;
     // `sernolbl`, `calllbl`, `namelbl`.
-    virtual void showSerialNumber(const std::string& /*text*/) {}
-    virtual void showCallLetters(const std::string& /*text*/) {}
-    virtual void showCustomerName(const std::string& /*text*/) {}
+    virtual void showSerialNumber(const std::string& /*text*/) = 0;
+    virtual void showCallLetters(const std::string& /*text*/) = 0;
+    virtual void showCustomerName(const std::string& /*text*/) = 0;
     // `ledpnl`: yellow while the unit hears audio.
-    virtual void showSilenceSensor(bool /*audio*/) {}
+    virtual void showSilenceSensor(bool /*audio*/) = 0;
     // `commentpnl`, the hint line.
-    virtual void showHint(const std::string& /*text*/) {}
+    virtual void showHint(const std::string& /*text*/) = 0;
     // The source labels beside the switcher buttons; `custom` hides "SOURCE LBLS".
-    virtual void showSourceLabels(const std::vector<std::string>& /*labels*/, bool /*custom*/) {}
+    virtual void showSourceLabels(const std::vector<std::string>& /*labels*/, bool /*custom*/) = 0;
     // `Edit3`, the logic-out test's seconds.
-    virtual void showTestSeconds(const std::string& /*text*/) {}
+    virtual void showTestSeconds(const std::string& /*text*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoLinkView : public LinkView {
+public:
+    void showStartUpText(const std::string& /*text*/) override {}
+    void showStartUpPanel(bool /*shown*/) override {}
+    void showPortLabel(const std::string& /*text*/) override {}
+    void showSwitcher(Switcher /*which*/, int /*state*/) override {}
+    void showIndicator() override {}
+    void showLamps(std::optional<Lamp> /*lit*/) override {}
+    void showOutputPin(int /*pin*/) override {}
+    void showEventLog(const std::vector<std::string>& /*lines*/) override {}
+    void showPortLog(const std::vector<std::string>& /*lines*/) override {}
+    void showSerialNumber(const std::string& /*text*/) override {}
+    void showCallLetters(const std::string& /*text*/) override {}
+    void showCustomerName(const std::string& /*text*/) override {}
+    void showSilenceSensor(bool /*audio*/) override {}
+    void showHint(const std::string& /*text*/) override {}
+    void showSourceLabels(const std::vector<std::string>& /*labels*/, bool /*custom*/) override {}
+    void showTestSeconds(const std::string& /*text*/) override {}
 };
 
 class CorvexLink {
@@ -248,7 +269,7 @@ private:
     int foundNumber_ = -1;
     int savedNumber_ = -1;
 
-    LinkView noView_;
+    NoLinkView noView_;
     LinkView* view_ = &noView_;
 };
 

@@ -1,6 +1,8 @@
 #include "utilities/corvextools/CorvexTools.h"
 
+#include "common/SoundDeviceNames.h"
 #include "common/TimeText.h"
+#include "platform/PcProfile.h"
 
 #include <algorithm>
 #include <sstream>
@@ -248,6 +250,13 @@ void CorvexTools::queryCueCodec() {
     link_.writeUnlogged("!MU!");
 }
 
+bool CorvexTools::sendCueCodecQuery() {
+    if (link_.writeUnlogged("!MU!"))
+        return true;
+    services_.dialogs.message("COM port error");
+    return false;
+}
+
 void CorvexTools::runPcCheck() {
     pcReport_ = pcCheck_.GetBasicPC();
 }
@@ -298,6 +307,17 @@ bool CorvexTools::hearsAudio() const {
 
 int CorvexTools::testToneHz() const {
     return link_.testToneHz();
+}
+
+void CorvexTools::setCodecRecordLevels() {
+    // Windows 6.x set the codecs' record level here; Linux counts as 6.2.
+    if (platform::comparedWindowsVersion().major != 6)
+        return;
+    const auto cards = services_.mixer.cards();
+    for (const int card :
+         common::SetWindows7MixerVolume(services_.mixer, cards, devices_.recordCards()))
+        services_.log << "Corvex-Tools: the record level of card " << card << " is set to "
+                      << common::kCodecRecordLevel << " of 65535\n";
 }
 
 void CorvexTools::showStartUpText(const std::string& text) {

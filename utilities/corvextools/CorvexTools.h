@@ -119,14 +119,23 @@ public:
     virtual ~CorvexToolsView() = default;
     // Once, on the HID window's tenth 100 ms tick: the test window in front, the HID window
     // hidden.
-    virtual void showTestWindow() {}
+    virtual void showTestWindow() = 0;
     // `HIDstatuslbl`, refreshed each second once the PC check passed.
-    virtual void showHidStatus(const std::string& /*text*/) {}
+    virtual void showHidStatus(const std::string& /*text*/) = 0;
     // The players' time left (`Panel34`, `Panel30`), refreshed each second with the HID label.
-    virtual void showPlayerTimes(const std::string& /*program*/, const std::string& /*cue*/) {}
+    virtual void showPlayerTimes(const std::string& /*program*/, const std::string& /*cue*/) = 0;
     // Every 100 ms, highest samples 0..32767: the Program player (`MMLevel1`, `MMLevel2`), the
     // Cue player (`MMLevel3`, `MMLevel4`) and the recorder's input ("In", `MMLevel7`).
-    virtual void showLevels(int /*program*/, int /*cue*/, int /*input*/) {}
+    virtual void showLevels(int /*program*/, int /*cue*/, int /*input*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoCorvexToolsView : public CorvexToolsView {
+public:
+    void showTestWindow() override {}
+    void showHidStatus(const std::string& /*text*/) override {}
+    void showPlayerTimes(const std::string& /*program*/, const std::string& /*cue*/) override {}
+    void showLevels(int /*program*/, int /*cue*/, int /*input*/) override {}
 };
 
 class CorvexTools final : private LinkPartners, private CodecUnit {
@@ -179,6 +188,9 @@ public:
     // The HID label (`HIDstatuslbl`) click: the index forgotten, "HID: testing" shown and
     // "!MU!" sent.
     void queryCueCodec();
+    // The HID window's "Query Cue codec": "!MU!" sent on the unit's port, not logged; a port
+    // that takes nothing (none open) says "COM port error".
+    bool sendCueCodecQuery();
     // "Options", "HID data": the device lines numbered the first time; the window shows it.
     void numberHidDevices() { hid_.numberLines(); }
     // " Windows Sound Manager": the configured command started; a message when it cannot be.
@@ -225,6 +237,7 @@ private:
     int testToneHz() const override;
     void showStartUpText(const std::string& text) override;
     void closeStartUpPanel() override;
+    void setCodecRecordLevels() override;
 
     Services services_;
     CorvexSettings settings_;
@@ -244,7 +257,7 @@ private:
     std::unique_ptr<platform::Timer> switchTimer_;
     std::unique_ptr<platform::Timer> meterTimer_;
     int switchTicks_ = 0;
-    CorvexToolsView noView_;
+    NoCorvexToolsView noView_;
     CorvexToolsView* view_ = &noView_;
 };
 

@@ -49,9 +49,16 @@ class HidView {
 public:
     virtual ~HidView() = default;
     // `devlistbox`, whole (first line selected).
-    virtual void showDevices(const std::vector<std::string>& /*lines*/) {}
+    virtual void showDevices(const std::vector<std::string>& /*lines*/) = 0;
     // `historylistbox`, whole.
-    virtual void showLog(const std::vector<std::string>& /*lines*/) {}
+    virtual void showLog(const std::vector<std::string>& /*lines*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoHidView : public HidView {
+public:
+    void showDevices(const std::vector<std::string>& /*lines*/) override {}
+    void showLog(const std::vector<std::string>& /*lines*/) override {}
 };
 
 class HidWatch {
@@ -93,7 +100,7 @@ private:
     bool enumerated_ = false;
     std::vector<std::string> log_;
     int cueIndex_ = -1;
-    HidView noView_;
+    NoHidView noView_;
     HidView* view_ = &noView_;
 };
 

@@ -19,11 +19,19 @@ class PcCheckView {
 public:
     virtual ~PcCheckView() = default;
     // `Label49`: the main panel's heading.
-    virtual void showHeading(const std::string& /*text*/) {}
+    virtual void showHeading(const std::string& /*text*/) = 0;
     // `errorlistbox`, whole.
-    virtual void showErrors(const std::vector<std::string>& /*lines*/) {}
+    virtual void showErrors(const std::vector<std::string>& /*lines*/) = 0;
     // `errorpnl`: the red panel that says the PC falls short of the minimum it needs, in front.
-    virtual void showErrorPanel(bool /*shown*/) {}
+    virtual void showErrorPanel(bool /*shown*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoPcCheckView : public PcCheckView {
+public:
+    void showHeading(const std::string& /*text*/) override {}
+    void showErrors(const std::vector<std::string>& /*lines*/) override {}
+    void showErrorPanel(bool /*shown*/) override {}
 };
 
 class PcCheck {
@@ -51,7 +59,7 @@ private:
     bool blocked_ = true;
     bool overridden_ = false;
     std::vector<std::string> errors_;
-    PcCheckView noView_;
+    NoPcCheckView noView_;
     PcCheckView* view_ = &noView_;
 };
 

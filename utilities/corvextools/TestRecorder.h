@@ -29,10 +29,18 @@ inline constexpr const char* kNoTimeText = "00:00:00.0";
 class TestRecorderView {
 public:
     virtual ~TestRecorderView() = default;
-    virtual void showRecordTime(const std::string& /*text*/) {}
-    virtual void showRecordFormat(const std::string& /*text*/) {}
+    virtual void showRecordTime(const std::string& /*text*/) = 0;
+    virtual void showRecordFormat(const std::string& /*text*/) = 0;
     // Highest sample 0..32767 since the last tick (`MMLevel5`, `MMLevel6`).
-    virtual void showRecordLevel(int /*peak*/) {}
+    virtual void showRecordLevel(int /*peak*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoTestRecorderView : public TestRecorderView {
+public:
+    void showRecordTime(const std::string& /*text*/) override {}
+    void showRecordFormat(const std::string& /*text*/) override {}
+    void showRecordLevel(int /*peak*/) override {}
 };
 
 class TestRecorder {
@@ -87,7 +95,7 @@ private:
     bool recording_ = false;
     std::int64_t startMs_ = 0;
     std::string timeText_ = kNoTimeText;
-    TestRecorderView noView_;
+    NoTestRecorderView noView_;
     TestRecorderView* view_ = &noView_;
 };
 

@@ -32,13 +32,22 @@ class FtpSenderView {
 public:
     virtual ~FtpSenderView() = default;
     // The name box (nameeditbox), filled once at start.
-    virtual void showName(const std::string& /*name*/) {}
+    virtual void showName(const std::string& /*name*/) = 0;
     // The archive lamp (ledpnl: aqua when present, red when missing) and its text (existslbl).
-    virtual void showArchive(bool /*present*/, const std::string& /*text*/) {}
+    virtual void showArchive(bool /*present*/, const std::string& /*text*/) = 0;
     // The status line (statusbarlbl): connection, speed and outcome.
-    virtual void showStatus(const std::string& /*text*/) {}
+    virtual void showStatus(const std::string& /*text*/) = 0;
     // The progress bar (ProgressBar1): bytes sent of `maximum` (0: not known).
-    virtual void showProgress(std::int64_t /*position*/, std::int64_t /*maximum*/) {}
+    virtual void showProgress(std::int64_t /*position*/, std::int64_t /*maximum*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoFtpSenderView : public FtpSenderView {
+public:
+    void showName(const std::string& /*name*/) override {}
+    void showArchive(bool /*present*/, const std::string& /*text*/) override {}
+    void showStatus(const std::string& /*text*/) override {}
+    void showProgress(std::int64_t /*position*/, std::int64_t /*maximum*/) override {}
 };
 
 // TFTPsendform's rules, without the window.
@@ -91,7 +100,7 @@ private:
     Services services_;
     common::SupportAccount account_;
     fs::path dataFolder_;
-    FtpSenderView defaultView_;
+    NoFtpSenderView defaultView_;
     FtpSenderView* view_ = &defaultView_;
     std::unique_ptr<platform::Timer> lamp_;
     bool lampShown_ = false;

@@ -103,8 +103,11 @@ void ComTerminal::sendSingle(const std::string& text) {
 }
 
 void ComTerminal::sendListLine(int index) {
-    if (index < 0 || index >= static_cast<int>(list_.size()))
+    // A click on the list where no line is sends nothing and says so.
+    if (index < 0 || index >= static_cast<int>(list_.size())) {
+        dialogs_.message("Failed send test routine");
         return;
+    }
     view_->showEditText(list_[static_cast<std::size_t>(index)]);
     send(list_[static_cast<std::size_t>(index)]);
 }

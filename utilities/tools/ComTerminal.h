@@ -31,23 +31,39 @@ class ComTerminalView {
 public:
     virtual ~ComTerminalView() = default;
     // `openpnl`: "No Port Conflict" or "Port Conflict".
-    virtual void showPortState(bool /*open*/) {}
+    virtual void showPortState(bool /*open*/) = 0;
     // The port could not be opened: the six port buttons are released.
-    virtual void releasePortButtons() {}
+    virtual void releasePortButtons() = 0;
     // `commandpnl`, `returnpnl` (`expecting`: the red "Expecting ..." style) and `Label11`.
-    virtual void showCommand(const std::string& /*text*/) {}
-    virtual void showReturn(const std::string& /*text*/, bool /*expecting*/) {}
-    virtual void showReplyTime(const std::string& /*text*/) {}
+    virtual void showCommand(const std::string& /*text*/) = 0;
+    virtual void showReturn(const std::string& /*text*/, bool /*expecting*/) = 0;
+    virtual void showReplyTime(const std::string& /*text*/) = 0;
     // `Label10`: replies received in repeat mode.
-    virtual void showRepeatCount(int /*count*/) {}
+    virtual void showRepeatCount(int /*count*/) = 0;
     // `AdTerminal1`: bytes received on the port.
-    virtual void terminalReceived(const std::string& /*bytes*/) {}
+    virtual void terminalReceived(const std::string& /*bytes*/) = 0;
     // `COMMANDLISTBOX` and the editor's box `editcommandbox`.
-    virtual void showCommandList(const std::vector<std::string>& /*lines*/) {}
-    virtual void showEditText(const std::string& /*text*/) {}
+    virtual void showCommandList(const std::vector<std::string>& /*lines*/) = 0;
+    virtual void showEditText(const std::string& /*text*/) = 0;
     // `Helpmemo` and the status the help panel shows.
-    virtual void showHelp(const std::string& /*text*/) {}
-    virtual void showHelpStatus(const std::string& /*text*/) {}
+    virtual void showHelp(const std::string& /*text*/) = 0;
+    virtual void showHelpStatus(const std::string& /*text*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoComTerminalView : public ComTerminalView {
+public:
+    void showPortState(bool /*open*/) override {}
+    void releasePortButtons() override {}
+    void showCommand(const std::string& /*text*/) override {}
+    void showReturn(const std::string& /*text*/, bool /*expecting*/) override {}
+    void showReplyTime(const std::string& /*text*/) override {}
+    void showRepeatCount(int /*count*/) override {}
+    void terminalReceived(const std::string& /*bytes*/) override {}
+    void showCommandList(const std::vector<std::string>& /*lines*/) override {}
+    void showEditText(const std::string& /*text*/) override {}
+    void showHelp(const std::string& /*text*/) override {}
+    void showHelpStatus(const std::string& /*text*/) override {}
 };
 
 class ComTerminal {
@@ -82,7 +98,8 @@ public:
 
     // The single command box: Enter or "Send".
     void sendSingle(const std::string& text);
-    // A click on a command-list line.
+    // A click on a command-list line (`index` -1: on the list where no line is, which gives
+    // "Failed send test routine").
     void sendListLine(int index);
     // "Off" / "On".
     void setRepeat(bool on) { repeat_ = on; }
@@ -135,7 +152,7 @@ private:
     int displayTicks_ = 0;
     std::vector<std::string> list_;
 
-    ComTerminalView noView_;
+    NoComTerminalView noView_;
     ComTerminalView* view_ = &noView_;
 };
 

@@ -109,11 +109,9 @@ void SignalGenerator::finishStart() {
 }
 
 bool SignalGenerator::StopGenerator() {
+    // The spectrum display lets its bars fall by itself once no more samples come.
     waitTimer_->setEnabled(false);
-    const bool was = player_.running();
     player_.close();
-    if (was)
-        view_->toneStopped();
     return true;
 }
 

@@ -32,8 +32,13 @@ class SignalGeneratorView {
 public:
     virtual ~SignalGeneratorView() = default;
     // The tone started (after the wait) with these values.
-    virtual void toneStarted(int /*code*/, int /*hz*/, int /*volume*/) {}
-    virtual void toneStopped() {}
+    virtual void toneStarted(int /*code*/, int /*hz*/, int /*volume*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoSignalGeneratorView : public SignalGeneratorView {
+public:
+    void toneStarted(int /*code*/, int /*hz*/, int /*volume*/) override {}
 };
 
 class SignalGenerator {
@@ -105,7 +110,7 @@ private:
     int pendingCode_ = kSineCode;
     int pendingHz_ = 1000;
 
-    SignalGeneratorView noView_;
+    NoSignalGeneratorView noView_;
     SignalGeneratorView* view_ = &noView_;
 };
 

@@ -69,18 +69,30 @@ class SoundMixersView {
 public:
     virtual ~SoundMixersView() = default;
     // "List of Sound Cards" (`ComboBox3`): the play devices.
-    virtual void showSoundCards(const std::vector<std::string>& /*names*/, int /*selected*/) {}
+    virtual void showSoundCards(const std::vector<std::string>& /*names*/, int /*selected*/) = 0;
     // "Play / Record" (`ComboBox1`) and "Mixer Channels" (`ComboBox2`).
-    virtual void showDestinations(const std::vector<std::string>& /*names*/, int /*selected*/) {}
-    virtual void showChannels(const std::vector<std::string>& /*names*/, int /*selected*/) {}
+    virtual void showDestinations(const std::vector<std::string>& /*names*/, int /*selected*/) = 0;
+    virtual void showChannels(const std::vector<std::string>& /*names*/, int /*selected*/) = 0;
     // The slider position (65535 - left volume); nullopt: "Cannot set volume".
-    virtual void showVolume(std::optional<int> /*sliderPosition*/) {}
+    virtual void showVolume(std::optional<int> /*sliderPosition*/) = 0;
     // The mute box; nullopt: "Cannot set mute/select".
-    virtual void showMute(std::optional<bool> /*muted*/) {}
+    virtual void showMute(std::optional<bool> /*muted*/) = 0;
     // The volume report `ListBox1`, whole.
-    virtual void showReport(const std::vector<std::string>& /*lines*/) {}
+    virtual void showReport(const std::vector<std::string>& /*lines*/) = 0;
     // Lines appended to the advanced listing, and the listing's panel shown.
-    virtual void appendAdvanced(const std::vector<std::string>& /*lines*/) {}
+    virtual void appendAdvanced(const std::vector<std::string>& /*lines*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoSoundMixersView : public SoundMixersView {
+public:
+    void showSoundCards(const std::vector<std::string>& /*names*/, int /*selected*/) override {}
+    void showDestinations(const std::vector<std::string>& /*names*/, int /*selected*/) override {}
+    void showChannels(const std::vector<std::string>& /*names*/, int /*selected*/) override {}
+    void showVolume(std::optional<int> /*sliderPosition*/) override {}
+    void showMute(std::optional<bool> /*muted*/) override {}
+    void showReport(const std::vector<std::string>& /*lines*/) override {}
+    void appendAdvanced(const std::vector<std::string>& /*lines*/) override {}
 };
 
 class SoundMixers {
@@ -142,7 +154,7 @@ private:
     bool inert_ = false;
     std::vector<std::string> report_;
     std::vector<std::string> advanced_;
-    SoundMixersView noView_;
+    NoSoundMixersView noView_;
     SoundMixersView* view_ = &noView_;
 };
 

@@ -16,7 +16,13 @@ public:
     virtual ~ToolSwitchView() = default;
     // Show (and bring to the front) or hide one tool window. Hiding never closes: a hidden tone
     // generator plays on.
-    virtual void showTool(Tool /*tool*/, bool /*visible*/) {}
+    virtual void showTool(Tool /*tool*/, bool /*visible*/) = 0;
+};
+
+// Shows nothing: the view until a window attaches.
+class NoToolSwitchView : public ToolSwitchView {
+public:
+    void showTool(Tool /*tool*/, bool /*visible*/) override {}
 };
 
 class ToolSwitch {
@@ -34,7 +40,7 @@ public:
 
 private:
     std::array<bool, kToolCount> visible_{};
-    ToolSwitchView noView_;
+    NoToolSwitchView noView_;
     ToolSwitchView* view_ = &noView_;
 };
 

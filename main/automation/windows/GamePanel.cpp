@@ -1,4 +1,5 @@
 #include "main/automation/windows/GamePanel.h"
+#include "main/automation/windows/GameListButtons.h"
 #include "platform/widgets/FixedPitchFont.h"
 
 #include <QFont>
@@ -49,6 +50,8 @@ GamePanel::GamePanel(BallGames& games, QWidget* host) : QFrame(host), games_(gam
     auto* stop = button("GameStopbtn", {290, 38, 92, 30}, "STOP");
     auto* autoButton = button("mainplaybtn", {8, 72, 90, 26}, "AUTO");
     auto* game = button("specialeventbtn", {102, 72, 90, 26}, "GAME");
+    auto* schedule = button("schedulegamesbtn", {196, 72, 90, 26}, "Schedule");
+    schedule->setToolTip("Schedule Games: game lists for later hours");
     auto* close = button("gameclosebtn", {290, 72, 92, 26}, "Close");
     autoButton->setToolTip("Game delay: return to normal automation");
     game->setToolTip("Start the game list by hand, or leave the game delay");
@@ -66,8 +69,6 @@ GamePanel::GamePanel(BallGames& games, QWidget* host) : QFrame(host), games_(gam
     auto* addEnd = button("GameAddEndbtn", {102, 434, 90, 30}, "End");
     auto* save = button("GameSavebtn", {196, 434, 90, 30}, "Save");
     auto* carts = button("GameCartsbtn", {290, 434, 92, 30}, "Carts");
-    remove->setToolTip("Delete the selected line; right-click to clear the list");
-    remove->setContextMenuPolicy(Qt::CustomContextMenu);
 
     connect(start, &QPushButton::clicked, this, [this] { games_.GameStartbtnClick(); });
     connect(brk, &QPushButton::clicked, this, [this] { games_.GamebreakbtnClick(); });
@@ -77,20 +78,15 @@ GamePanel::GamePanel(BallGames& games, QWidget* host) : QFrame(host), games_(gam
     connect(game, &QPushButton::clicked, this, [this] { games_.specialeventbtnClick(); });
     connect(close, &QPushButton::clicked, this, [this] { games_.closePanel(); });
     connect(open, &QPushButton::clicked, this, [this] { games_.openGameListOnRequest(); });
-    connect(add, &QPushButton::clicked, this, [this] { games_.addPickedCart(); });
-    connect(insert, &QPushButton::clicked, this, [this] { games_.addPickedCart(selectedLine()); });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        if (const auto line = selectedLine())
-            games_.deleteLine(*line);
-    });
-    connect(remove, &QWidget::customContextMenuRequested, this,
-            [this] { games_.clearListOnRequest(); });
-    connect(addBreak, &QPushButton::clicked, this, [this] { games_.addBreak(); });
-    connect(addEnd, &QPushButton::clicked, this, [this] { games_.addEnd(); });
-    connect(save, &QPushButton::clicked, this, [this] { games_.saveGameListOnRequest(); });
+    connectGameListButtons({add, insert, remove, addBreak, addEnd, save}, games_.gameList(),
+                           *list_);
     connect(carts, &QPushButton::clicked, this, [this] {
         if (openCartPicker)
             openCartPicker();
+    });
+    connect(schedule, &QPushButton::clicked, this, [this] {
+        if (openScheduleGames)
+            openScheduleGames();
     });
 
     if (host) {
@@ -137,11 +133,6 @@ void GamePanel::layOut() {
 void GamePanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     layOut();
-}
-
-std::optional<int> GamePanel::selectedLine() const {
-    const int row = list_->currentRow();
-    return row >= 0 ? std::optional<int>(row) : std::nullopt;
 }
 
 void GamePanel::showList(const std::vector<std::string>& lines) {

@@ -3,9 +3,9 @@
 // The game panel in the main window's Games view: the game list `playlistbox1` with the
 // running item's time to its end-of-message point, the game buttons "START", "BREAK", "NEXT"
 // and "STOP", the main window's "AUTO" (game delay) and "GAME" (start by hand, or leave the
-// delay), and the list editing "Open", "Add", "Insert", "Delete" (a right-click asks to clear
-// the list), "Break", "End", "Save" and "Carts". Every button calls the ball games' operation;
-// what the panel shows comes back through the game's view.
+// delay), "Schedule" (the "Schedule Games" panel), and the list editing "Open", "Add", "Insert",
+// "Delete" (a right-click asks to clear the list), "Break", "End", "Save" and "Carts". Every button
+// calls the ball games' operation; what the panel shows comes back through the game's view.
 
 #include "main/automation/BallGames.h"
 
@@ -13,7 +13,6 @@
 #include <QRect>
 
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,13 +37,13 @@ public:
     std::function<void(bool)> showGamesView;
     // "Carts": the library picker, sorted by cart number, whose picked line "Add" takes.
     std::function<void()> openCartPicker;
+    // "Schedule": the "Schedule Games" panel, where game lists for later hours are made.
+    std::function<void()> openScheduleGames;
 
 private:
     QPushButton* button(const char* name, QRect design, const char* caption);
     void layOut();
     void resizeEvent(QResizeEvent* event) override;
-    // The selected line of the list, if any.
-    std::optional<int> selectedLine() const;
 
     BallGames& games_;
     QLabel* remaining_ = nullptr;

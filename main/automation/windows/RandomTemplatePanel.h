@@ -1,31 +1,34 @@
 #pragma once
 
-// The random-play template panel over the main window: the template (type letters and category
-// figures, "JMMM" by default) in a box, "Save" (`Button131`) and a close button. The RANDOM
-// label of the on-air screen opens it; Save hands the text to random play.
+// The random-play template panel `templatepnl` over the main window: the template (type letters
+// and category figures, "JMMM" by default) in its box `MaskEdit14`, "Save" (`Button131`) and the
+// close picture `Image169`. The options' "Random List Play" box and the RANDOM label open it
+// through the template editor, which it shows.
 
-#include "main/automation/RandomPlay.h"
+#include "main/automation/RandomTemplateEditor.h"
 #include "main/automation/windows/FloatingPanel.h"
 
 class QLineEdit;
 
 namespace kestrane::automation {
 
-class RandomTemplatePanel final : public FloatingPanel {
+class RandomTemplatePanel final : public FloatingPanel, public RandomTemplateView {
 public:
-    RandomTemplatePanel(RandomPlay& randomPlay, double scale, QWidget* parent);
+    RandomTemplatePanel(RandomTemplateEditor& editor, double scale, QWidget* parent);
+    ~RandomTemplatePanel() override;
 
-    // Shown centred over its parent with the template as random play holds it.
-    // `fromOptionsBox`: opened from the options' "Random List Play" box or its RANDOM label, so
-    // that saving leaves random play as it is.
-    void open(bool fromOptionsBox);
+    // The RANDOM label: the panel opened as from the options box.
+    void open(bool fromOptionsBox) { editor_.open(fromOptionsBox); }
+    // The close picture and Escape (`Image169Click`).
+    void closePanel() override { editor_.close(); }
+
+    void showTemplatePanel(const std::string& templateText) override;
+    void hideTemplatePanel() override;
+    void showTemplateText(const std::string& templateText) override;
 
 private:
-    void save(); // Button131Click
-
-    RandomPlay& randomPlay_;
+    RandomTemplateEditor& editor_;
     QLineEdit* template_ = nullptr;
-    bool fromOptionsBox_ = true;
 };
 
 } // namespace kestrane::automation

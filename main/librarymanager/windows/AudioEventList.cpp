@@ -48,33 +48,20 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
                     std::max(height(), parent->height() - s(70)));
     searchbox_ = new QLineEdit(this);
     searchbox_->setObjectName("searchbox");
-    searchbox_->setGeometry(s(4), s(4), s(110), s(20));
     searchbox_->setPlaceholderText("SEARCH");
     for (std::size_t i = 0; i < kSortButtons.size(); ++i) {
         const SortButton& b = kSortButtons[i];
         auto* button = new QPushButton(b.caption, this);
         button->setObjectName(b.name);
         button->setCheckable(true);
-        button->setGeometry(s(116 + 65 * static_cast<int>(i)), s(4), s(63), s(20));
         const PickerSort sort = b.sort;
         connect(button, &QPushButton::clicked, this, [this, sort] { sortBy(sort); });
         sortButtons_.push_back(button);
     }
     list_ = new QListWidget(this);
     list_->setObjectName("existingsongslistbox");
-    list_->setGeometry(s(4), s(28), width() - s(8), height() - s(32));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The lines are columns of fixed widths: a fixed-pitch face, as large as lets a whole line
-    // show beside the scroll bar (the window's face, set on the panel, would misalign them).
-    // Set in the panel's style sheet, which the window's own font rule comes before.
-    QFont mono = platform::fixedPitchFont();
-    mono.setPixelSize(100);
-    const double perPixel =
-        QFontMetricsF(mono).horizontalAdvance(QString(kLineCharacters, QLatin1Char('0'))) / 100.0;
-    const int room = list_->width() - 2 * list_->frameWidth() -
-                     list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 6;
-    const int px = std::clamp(static_cast<int>(room / perPixel), 6, std::max(6, s(10)));
-    setStyleSheet(QString(kStyle).arg(platform::fixedPitchFamilyRule()).arg(px));
+    layOut();
 
     // The search box takes its input in capitals; every change searches again.
     connect(searchbox_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -90,7 +77,46 @@ AudioEventList::AudioEventList(LibraryPicker& picker, double scale, QWidget* par
         picker_.lineClicked(
             static_cast<std::size_t>(list_->row(item))); // existingsongslistboxClick
     });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+        if (lineDoubleClicked)
+            lineDoubleClicked(); // existingsongslistboxDblClick
+    });
     hide();
+}
+
+void AudioEventList::layOut() {
+    searchbox_->setGeometry(s(4), s(4), s(110), s(20));
+    // The four sort buttons share what the search box leaves of the row (at most 63 units
+    // each).
+    const int left = s(116);
+    const int gap = s(2);
+    const int buttonWidth = std::clamp((width() - s(4) - left - 3 * gap) / 4, 1, s(63));
+    for (std::size_t i = 0; i < sortButtons_.size(); ++i)
+        sortButtons_[i]->setGeometry(left + static_cast<int>(i) * (buttonWidth + gap), s(4),
+                                     buttonWidth, s(20));
+    list_->setGeometry(s(4), s(28), width() - s(8), height() - s(32));
+    // The lines are columns of fixed widths: a fixed-pitch face, as large as lets a whole line
+    // show beside the scroll bar (the window's face, set on the panel, would misalign them).
+    // Set in the panel's style sheet, which the window's own font rule comes before.
+    QFont mono = platform::fixedPitchFont();
+    mono.setPixelSize(100);
+    const double perPixel =
+        QFontMetricsF(mono).horizontalAdvance(QString(kLineCharacters, QLatin1Char('0'))) / 100.0;
+    const int room = list_->width() - 2 * list_->frameWidth() -
+                     list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 6;
+    const int px = std::clamp(static_cast<int>(room / perPixel), 6, std::max(6, s(10)));
+    const QString sheet = QString(kStyle).arg(platform::fixedPitchFamilyRule()).arg(px);
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+void AudioEventList::hangIn(QWidget& parent, QRect place) {
+    const bool shown = !isHidden();
+    if (parentWidget() != &parent)
+        setParent(&parent);
+    setGeometry(place);
+    layOut();
+    setVisible(shown);
 }
 
 int AudioEventList::s(int units) const {

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,15 @@ public:
     void showFoundLine(std::size_t row);
     // PlaceSearchpnl: sorted by cart number, only "Cart #" down.
     void PlaceSearchpnl();
+    // The list hung in another panel at `place` (the scheduler's directory area, the
+    // new-event panel's room), shown or hidden as it was.
+    void hangIn(QWidget& parent, QRect place);
+    // A double click on a line (existingsongslistboxDblClick).
+    std::function<void()> lineDoubleClicked;
 
 private:
     void sortBy(PickerSort sort); // SpeedButton2Click .. SpeedButton5Click
+    void layOut();
     int s(int units) const;
 
     LibraryPicker& picker_;

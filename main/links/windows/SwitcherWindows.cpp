@@ -172,7 +172,13 @@ SourcePickerPanel::SourcePickerPanel(SourcePicker& picker, QWidget* parent)
     connect(start, &QPushButton::clicked, this,
             [this] { picker_.startSource(list_->currentRow()); });
     layout->addWidget(start);
-    setFixedSize(220, 420);
+    // "Load to List": the chosen source as a manual source event at the play list's selected
+    // line (loadsourcetolistlblClick).
+    auto* load = new QPushButton("Load to List", this);
+    load->setObjectName("loadsourcetolistlbl");
+    connect(load, &QPushButton::clicked, this, [this] { picker_.loadToList(list_->currentRow()); });
+    layout->addWidget(load);
+    setFixedSize(220, 450);
     hide();
     picker_.attachView(*this);
 }

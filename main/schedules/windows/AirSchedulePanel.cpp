@@ -1,6 +1,7 @@
 #include "main/schedules/windows/AirSchedulePanel.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,8 +17,10 @@ namespace sc = screencolour;
 
 namespace {
 
-// The panel's design place inside the right-hand display (409 x 536), centred.
-constexpr QRect kPanel(4, 48, 401, 440);
+// The panel's design place inside the right-hand display (409 x 536): over the scheduler's grid,
+// below the screen selectors and the event manager, above the scheduler's buttons (its own
+// "Air Sched" among them), which stay in reach while it shows.
+constexpr QRect kPanel(0, 96, 409, 348);
 
 } // namespace
 
@@ -26,18 +29,18 @@ AirSchedulePanel::AirSchedulePanel(QWidget& logDisplay, PanelLook& look)
     airschedpnl_ = designed(new QLabel(&logDisplay), "airschedpnl", kPanel);
     look_.paint(*airschedpnl_, sc::kSilver, std::nullopt, Edge::Raised);
     auto* p = airschedpnl_;
-    label(p, "airschedtitle", {8, 4, 200, 20}, "Air Schedule", sc::kNavy, 14, true);
-    auto* close = button(p, "Image9", {371, 4, 24, 20}, "X", 11);
+    label(p, "airschedtitle", {8, 4, 118, 20}, "Air Schedule", sc::kNavy, 14, true);
+    auto* close = button(p, "Image9", {379, 4, 24, 20}, "X", 11);
     look_.setBackground(*close, sc::kRed);
     close->setToolTip("Save the air schedule and close");
 
     grid_ = designed(new QTableWidget(kAirSchedHours + 1, 5, p), "airschedstringgrid",
-                     QRect(8, 28, 250, 380));
+                     QRect(8, 28, 250, 314));
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     look_.paint(*grid_, std::nullopt, std::nullopt, Edge::Flat, 8);
     for (int row = 0; row <= kAirSchedHours; ++row) {
@@ -55,6 +58,7 @@ AirSchedulePanel::AirSchedulePanel(QWidget& logDisplay, PanelLook& look)
         }
     }
     grid_->installEventFilter(this);
+    // airschedstringgridSelectCell and airschedstringgridClick.
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (!screen_)
             return;
@@ -62,49 +66,84 @@ AirSchedulePanel::AirSchedulePanel(QWidget& logDisplay, PanelLook& look)
         screen_->gridClicked();
     });
 
-    label(p, "airschedlegendheading", {262, 28, 132, 12}, "Hour types", sc::kBlack, 8, true);
-    legend_ = designed(new QListWidget(p), "airschednamelist", QRect(262, 40, 132, 100));
+    label(p, "airschedlegendheading", {262, 28, 141, 12}, "Hour types", sc::kBlack, 8, true);
+    legend_ = designed(new QListWidget(p), "airschednamelist", QRect(262, 40, 141, 86));
     look_.paint(*legend_, std::nullopt, std::nullopt, Edge::Flat, 8);
     connect(legend_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (screen_)
-            screen_->legendLineChosen(legend_->row(item));
+            screen_->legendLineChosen(legend_->row(item)); // airschednamelistClick
     });
 
-    auto* music = label(p, "Label345", {262, 144, 132, 14}, "Music Hours", sc::kNavy, 9, true);
+    auto* music = label(p, "Label345", {262, 128, 141, 14}, "Music Hours", sc::kNavy, 9, true);
     music->installEventFilter(this);
-    clocks_ = designed(new QListWidget(p), "ListBox4", QRect(262, 158, 132, 120));
+    clocks_ = designed(new QListWidget(p), "ListBox4", QRect(262, 142, 141, 76));
     look_.paint(*clocks_, std::nullopt, std::nullopt, Edge::Flat, 8);
     connect(clocks_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (screen_)
-            screen_->clockLineChosen(clocks_->row(item));
+            screen_->clockLineChosen(clocks_->row(item)); // ListBox4Click
     });
-    label(p, "airclocklbl", {262, 282, 60, 16}, "Clock:", sc::kBlack, 9);
-    clockField_ = label(p, "clockbox", {322, 282, 30, 16}, "A", sc::kBlack, 10, true);
+    label(p, "airclocklbl", {262, 220, 60, 16}, "Clock:", sc::kBlack, 9);
+    clockField_ = label(p, "clockbox", {322, 220, 30, 16}, "A", sc::kBlack, 10, true);
     look_.setBackground(*clockField_, sc::kWhite);
 
-    label(p, "airsatheading", {262, 304, 132, 12}, "Satellite hour", sc::kBlack, 8, true);
+    label(p, "airsatheading", {262, 238, 141, 12}, "Satellite hour", sc::kBlack, 8, true);
     const struct {
         const char* label;
         const char* name;
         const char* caption;
         int top;
-    } fields[] = {{"satjocklbl", "satjockbox", "Jock (01-20)", 318},
-                  {"satsourcelbl", "satsourcebox", "Source (01-16)", 338},
-                  {"satvariancelbl", "satvariancebox", "Variance (00-99)", 358}};
+    } fields[] = {{"satjocklbl", "satjockbox", "Jock (01-20)", 252},
+                  {"satsourcelbl", "satsourcebox", "Source (01-16)", 272},
+                  {"satvariancelbl", "satvariancebox", "Variance (00-99)", 292}};
     QLineEdit** boxes[] = {&jock_, &source_, &variance_};
     for (int k = 0; k < 3; ++k) {
-        label(p, fields[k].label, {262, fields[k].top, 90, 18}, fields[k].caption, sc::kBlack, 8);
-        auto* box = designed(new QLineEdit(p), fields[k].name, QRect(354, fields[k].top, 40, 18));
+        label(p, fields[k].label, {262, fields[k].top, 98, 18}, fields[k].caption, sc::kBlack, 8);
+        auto* box = designed(new QLineEdit(p), fields[k].name, QRect(362, fields[k].top, 41, 18));
         look_.paint(*box, sc::kWhite, sc::kBlack, Edge::Flat, 9);
         box->setMaxLength(2);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this] { fieldEdited(); });
         *boxes[k] = box;
     }
-    auto* status = button(p, "satstatusbtn", {262, 384, 132, 20}, "Satellite Status", 9);
+    auto* status = button(p, "satstatusbtn", {262, 318, 141, 22}, "Satellite Status", 9);
     status->setToolTip("Show the satellite status");
-    currentHour_ = label(p, "airschedhourlbl", {8, 414, 386, 18}, "", sc::kMaroon, 10, true);
+    currentHour_ = label(p, "airschedhourlbl", {128, 4, 247, 20}, "", sc::kMaroon, 10, true);
     airschedpnl_->hide();
+    // Escape closes the screen as its X does: the hours typed are on the air already, so they
+    // are saved with it.
+    escape_ = std::make_unique<EscapeWatch>(*airschedpnl_, [this] {
+        if (screen_ && screen_->shown())
+            screen_->Image9Click();
+    });
+}
+
+AirSchedulePanel::~AirSchedulePanel() = default;
+
+void AirSchedulePanel::sizeColumns() {
+    // The four narrow columns take what their bold heading and their widest entry need (the
+    // frame scales the grid and its font, not its columns); the description takes the rest.
+    // The rows keep to the font.
+    QFont bold = grid_->font();
+    bold.setBold(true);
+    const QFontMetrics heading(bold);
+    const QFontMetrics entry(grid_->font());
+    const int pad = entry.horizontalAdvance(QStringLiteral("00"));
+    const std::pair<const char*, const char*> widest[] = {
+        {"No", "168"}, {"DAY", "Wednesday"}, {"HOUR", "23"}, {"TYPE", "W"}};
+    int used = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int w = std::max(heading.horizontalAdvance(QString::fromLatin1(widest[c].first)),
+                               entry.horizontalAdvance(QString::fromLatin1(widest[c].second))) +
+                      pad;
+        grid_->setColumnWidth(c, w);
+        used += w;
+    }
+    // A long description widens its column and the grid scrolls sideways to it.
+    int description = heading.horizontalAdvance(QStringLiteral("DESCRIPTION"));
+    for (int row = 1; row <= kAirSchedHours; ++row)
+        description = std::max(description, entry.horizontalAdvance(grid_->item(row, 4)->text()));
+    grid_->setColumnWidth(4, std::max(description + pad, grid_->viewport()->width() - used));
+    grid_->verticalHeader()->setDefaultSectionSize(std::max(12, entry.height() + 4));
 }
 
 void AirSchedulePanel::attach(AirScheduleScreen& screen) {
@@ -138,8 +177,10 @@ void AirSchedulePanel::fieldEdited() {
 
 void AirSchedulePanel::showScreen(bool shown) {
     airschedpnl_->setVisible(shown);
+    escape_->watch(shown);
     if (shown) {
         airschedpnl_->raise();
+        sizeColumns();
         grid_->setFocus();
     }
 }
@@ -178,6 +219,7 @@ void AirSchedulePanel::showCurrentHour(const std::string& text) {
 }
 
 bool AirSchedulePanel::eventFilter(QObject* watched, QEvent* event) {
+    // airschedstringgridKeyUp.
     if (watched == grid_ && event->type() == QEvent::KeyRelease && screen_) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key();
@@ -187,20 +229,8 @@ bool AirSchedulePanel::eventFilter(QObject* watched, QEvent* event) {
         screen_->typeKey(key->text().toStdString());
         return true;
     }
-    if (watched == grid_ && event->type() == QEvent::Resize) {
-        // The five columns share the grid's width (the frame scales the grid, not its
-        // columns); the rows keep to the font.
-        const int width = grid_->viewport()->width();
-        const int shares[] = {10, 26, 10, 10};
-        int used = 0;
-        for (int c = 0; c < 4; ++c) {
-            const int w = width * shares[c] / 100;
-            grid_->setColumnWidth(c, w);
-            used += w;
-        }
-        grid_->setColumnWidth(4, std::max(40, width - used));
-        grid_->verticalHeader()->setDefaultSectionSize(
-            std::max(12, grid_->fontMetrics().height() + 4));
+    if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        sizeColumns();
         return false;
     }
     if (watched == grid_)
@@ -226,7 +256,7 @@ void AirSchedulePanel::clicked(QWidget& control, Qt::MouseButton button) {
     if (name == "Image9")
         screen_->Image9Click();
     else if (name == "Label345")
-        screen_->LoadClockNames();
+        screen_->LoadClockNames(); // Label345Click "Music Hours"
     else if (name == "satstatusbtn" && openSatelliteStatus)
         openSatelliteStatus();
 }

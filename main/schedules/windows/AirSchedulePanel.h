@@ -5,6 +5,7 @@
 #include "platform/widgets/SavingPanel.h"
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,7 @@ class AirSchedulePanel final : public ScreenControls,
                                public platform::SavingPanel {
 public:
     AirSchedulePanel(QWidget& logDisplay, PanelLook& look);
+    ~AirSchedulePanel() override;
 
     void attach(AirScheduleScreen& screen);
     void detach();
@@ -52,6 +54,7 @@ protected:
 
 private:
     void fieldEdited();
+    void sizeColumns();
 
     AirScheduleScreen* screen_ = nullptr;
     QLabel* airschedpnl_ = nullptr;
@@ -63,6 +66,7 @@ private:
     QLineEdit* source_ = nullptr;
     QLineEdit* variance_ = nullptr;
     QLabel* currentHour_ = nullptr;
+    std::unique_ptr<EscapeWatch> escape_;
 };
 
 } // namespace kestrane::schedules

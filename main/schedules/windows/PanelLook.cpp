@@ -1,7 +1,10 @@
 #include "main/schedules/windows/PanelLook.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace kestrane::schedules {
@@ -9,6 +12,39 @@ namespace kestrane::schedules {
 QColor qcolourOf(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+std::string boxText(const QLineEdit& box) {
+    return box.text().toStdString();
+}
+
+EscapeWatch::EscapeWatch(QWidget& panel, std::function<void()> close)
+    : panel_(&panel), close_(std::move(close)) {}
+
+EscapeWatch::~EscapeWatch() {
+    watch(false);
+}
+
+void EscapeWatch::watch(bool on) {
+    if (on == watching_)
+        return;
+    watching_ = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool EscapeWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !panel_ || panel_->isHidden())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto* target = qobject_cast<const QWidget*>(watched);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !target ||
+        target->window() != panel_->window())
+        return false;
+    close_();
+    return true;
 }
 
 ScreenControls::ScreenControls(QWidget& owner, PanelLook& look) : QObject(&owner), look_(look) {}

@@ -2,14 +2,18 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 class QEvent;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace kestrane::schedules {
@@ -55,6 +59,9 @@ inline constexpr std::uint32_t kTypeD = 0x8888FF;
 
 QColor qcolourOf(std::uint32_t bgr);
 
+// The text an operator typed into a box.
+std::string boxText(const QLineEdit& box);
+
 // A control at its design place (800 x 600 units of the frame): the frame scales every control
 // that carries its design rectangle, once, with the whole window.
 template <class W> W* designed(W* widget, const char* name, QRect design) {
@@ -63,6 +70,23 @@ template <class W> W* designed(W* widget, const char* name, QRect design) {
     widget->setGeometry(design);
     return widget;
 }
+
+// Escape closes a panel wherever the keyboard is in the panel's window: the keys are watched
+// while `watch(true)` (the panel shows).
+class EscapeWatch final : public QObject {
+public:
+    EscapeWatch(QWidget& panel, std::function<void()> close);
+    ~EscapeWatch() override;
+    void watch(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> panel_;
+    std::function<void()> close_;
+    bool watching_ = false;
+};
 
 // The base of the schedule screens: labels that act as buttons, drawn raised and lowered
 // while pressed, and the click that follows a release on them.

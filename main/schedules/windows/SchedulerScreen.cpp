@@ -55,10 +55,6 @@ std::pair<std::uint32_t, std::uint32_t> colours(RowLook look) {
     return {sc::kTypeA, sc::kBlack};
 }
 
-std::string text(const QLineEdit& box) {
-    return box.text().toStdString();
-}
-
 } // namespace
 
 SchedulerScreen::SchedulerScreen(QWidget& schedulepnl, QWidget& logDisplay, PanelLook& look)
@@ -252,6 +248,15 @@ void SchedulerScreen::buildEventManager(QWidget& logDisplay) {
     X3_ = box(panel, "X3", {2, 60, 170, 16});
     X6_ = box(panel, "X6", {174, 60, 38, 16});
     X7_ = box(panel, "X7", {214, 60, 38, 16});
+    eventBoxes_ = std::make_unique<EventBoxes>(
+        look_, std::initializer_list<std::pair<QLineEdit*, EventBox>>{{X1_, EventBox::Cart},
+                                                                      {X2_, EventBox::Title},
+                                                                      {X3_, EventBox::Text},
+                                                                      {X4_, EventBox::Length},
+                                                                      {X5_, EventBox::Type},
+                                                                      {X6_, EventBox::In},
+                                                                      {X7_, EventBox::Out},
+                                                                      {x9_, EventBox::TimedStart}});
     commandbtn_ = button(panel, "commandbtn", {256, 60, 38, 16}, "?", 9);
     commandbtn_->hide();
     foundCart_ = label(panel, "cartfoundlbl", {2, 76, 170, 9}, "", sc::kAqua, 7);
@@ -497,19 +502,7 @@ void SchedulerScreen::showEvent(const std::string& kind, const EventFields& fiel
                                 bool commandButton) {
     showing_ = true;
     eventtypebox_->setText(QString::fromStdString(kind));
-    const std::pair<QLineEdit*, const std::string*> boxes[] = {
-        {X1_, &fields.cart}, {X2_, &fields.title}, {X3_, &fields.text}, {X4_, &fields.length},
-        {X5_, &fields.type}, {X6_, &fields.in},    {X7_, &fields.out},  {x9_, &fields.timedStart}};
-    for (const auto& [b, value] : boxes)
-        if (b->text().toStdString() != *value)
-            b->setText(QString::fromStdString(*value));
-    const std::pair<QLineEdit*, bool> editables[] = {
-        {X1_, editable.cart}, {X2_, editable.title}, {X3_, editable.text}, {X4_, editable.length},
-        {X5_, editable.type}, {X6_, editable.in},    {X7_, editable.out}};
-    for (const auto& [b, canEdit] : editables) {
-        b->setReadOnly(!canEdit);
-        look_.setBackground(*b, canEdit ? sc::kWhite : sc::kSilver);
-    }
+    eventBoxes_->show(fields, editable);
     x8_->setText(QString::fromStdString(fields.trigger));
     x8_->setEnabled(!triggerFixed);
     commandbtn_->setVisible(commandButton);
@@ -578,23 +571,7 @@ void SchedulerScreen::selectCartText() {
 void SchedulerScreen::boxEdited(QLineEdit& b) {
     if (!events_ || showing_)
         return;
-    EventFields& f = events_->fields;
-    if (&b == X1_)
-        f.cart = text(b);
-    else if (&b == X2_)
-        f.title = text(b);
-    else if (&b == X3_)
-        f.text = text(b);
-    else if (&b == X4_)
-        f.length = text(b);
-    else if (&b == X5_)
-        f.type = text(b);
-    else if (&b == X6_)
-        f.in = text(b);
-    else if (&b == X7_)
-        f.out = text(b);
-    else if (&b == x9_)
-        f.timedStart = text(b);
+    eventBoxes_->typed(b, events_->fields);
 }
 
 // --- clicks and keys ------------------------------------------------------------------------
@@ -605,7 +582,7 @@ bool SchedulerScreen::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             events_->cartEnter();
         else
-            events_->cartTyped(text(*X1_));
+            events_->cartTyped(boxText(*X1_));
         return false;
     }
     if (watched == X1_ && event->type() == QEvent::MouseButtonRelease && events_) {

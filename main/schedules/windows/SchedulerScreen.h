@@ -6,6 +6,7 @@
 #include "main/schedules/ScheduleGrid.h"
 #include "main/schedules/ScheduleReportsScreen.h"
 #include "main/schedules/ScheduleTemplates.h"
+#include "main/schedules/windows/EventBoxes.h"
 #include "main/schedules/windows/ExportPanel.h"
 #include "main/schedules/windows/PanelLook.h"
 
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,7 @@ private:
     QLineEdit* X6_ = nullptr;
     QLineEdit* X7_ = nullptr;
     QLineEdit* x9_ = nullptr;
+    std::unique_ptr<EventBoxes> eventBoxes_;
     bool airPcControls_ = false;
     QListWidget* eventlistbox_ = nullptr;
     QListWidget* songlistbox_ = nullptr;

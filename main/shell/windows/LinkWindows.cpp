@@ -315,7 +315,7 @@ LinkWindows::LinkWindows(MainWindow& mainWindow, QWidget& setupPage, StationProg
     qApp->installEventFilter(escapeKey_.get());
 
     picker_ = new links::SourcePickerPanel(*program.sourcePicker, area);
-    picker_->setFixedSize(scaled(scale, 220), scaled(scale, 420));
+    picker_->setFixedSize(scaled(scale, 220), scaled(scale, 450));
     picker_->move(scaled(scale, 416), scaled(scale, 40));
     if (QWidget* indicator = mainWindow.findChild<QWidget*>("pgpnl"))
         indicator->installEventFilter(this);
@@ -349,21 +349,7 @@ QLabel* LinkWindows::addConsoleButton() {
     QWidget* menu = mainWindow_.findChild<QWidget*>("rightmenupnl");
     if (!menu)
         return nullptr;
-    const double scale = mainWindow_.screenScale() > 0 ? mainWindow_.screenScale() : 1.0;
-    // The menu grows by one button below its four sort buttons.
-    QRect design = menu->property("design").toRect();
-    design.setHeight(design.height() + 35);
-    menu->setProperty("design", design);
-    menu->resize(menu->width(), scaled(scale, design.height()));
-    // The menu's background picture covers it whole.
-    if (QWidget* picture = menu->findChild<QWidget*>("Image45", Qt::FindDirectChildrenOnly))
-        picture->setGeometry(menu->rect());
-    auto* button = new QLabel("CONSOLE", menu);
-    button->setObjectName("D3PNLBTN");
-    button->setProperty("design", QRect(10, 148, 180, 30));
-    button->setGeometry(scaled(scale, 10), scaled(scale, 148), scaled(scale, 180),
-                        scaled(scale, 30));
-    button->setAlignment(Qt::AlignCenter);
+    auto* button = mainWindow_.addRightMenuButton("D3PNLBTN", "CONSOLE");
     button->setStyleSheet("QLabel { background: #5C3A36; color: white; font-weight: bold; "
                           "border: 2px outset #8a8a8a; }"
                           "QLabel:disabled { color: #a0a0a0; }");

@@ -195,6 +195,9 @@ void MainWindow::mouseOverControl(QWidget& control) {
     QWidget* target = &control;
     if (qobject_cast<platform::LedDigit*>(target) && target->parentWidget())
         target = target->parentWidget();
+    // A list's lines lie on its viewport: the hint is the list's.
+    if (target->objectName() == "qt_scrollarea_viewport" && target->parentWidget())
+        target = target->parentWidget();
     station_->screen.mouseOver(target->objectName().toStdString(), hintScreen());
     // The hint is worked out on the main clock's next tick, a tenth later, even when the idle
     // clock rests until the next second.
@@ -332,6 +335,13 @@ bool MainWindow::clicked(QWidget& control) {
     if (name == "Label297") {
         toggleMainMenu();
         return false;
+    }
+    if (name == "neweventbtn") { // the directory menu's NEW EVENT
+        if (station_ && station_->cartWall.rightMenuShown())
+            station_->cartWall.toggleRightMenu();
+        if (openNewEventPanel)
+            openNewEventPanel();
+        return true;
     }
     if (name == "PlayaDemobtn") { // PlayaDemobtnClick
         MAINMENUPNL_->hide();
@@ -493,7 +503,7 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers, const QString
     // Escape closes the floating panel in front, before anything else.
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         if (musicScheduling_ && musicScheduling_->isVisible()) {
-            musicScheduling_->closePanel();
+            musicScheduling_->closeFrontPanel();
             return true;
         }
         if (randomTemplate_ && randomTemplate_->isVisible()) {

@@ -13,6 +13,7 @@
 #include "main/playback/windows/BriselWindow.h"
 #include "main/schedules/PlayListScheduleFiles.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
+#include "main/schedules/windows/NewEventWindow.h"
 #include "main/schedules/windows/ScheduleReportsPanel.h"
 #include "main/schedules/windows/SchedulerScreen.h"
 #include "main/schedules/windows/WeekSelectionPanel.h"
@@ -211,6 +212,9 @@ public:
     void showDate(const std::string& dateText) override;
     bool showsReadouts() const override { return station_ != nullptr; }
     void showNextEventLabels(const automation::NextEventLabels& labels) override;
+    void showTimedMarks(const std::array<bool, 6>& marks) override;
+    void showNextEventLed(const automation::NextEventReadout& readout) override;
+    void showTimeToNextTimedEvent(const std::string& time) override;
     void statusLed(const std::string& led, std::uint32_t colour) override;
     void animate(int pos, std::uint32_t colour) override;
     void holdRepeatClick(int button) override;
@@ -220,6 +224,10 @@ public:
     bool messageLabelFont() const override;
 
     // --- automation's view --------------------------------------------------------------------
+    void automationControls() override;
+    void manualControls() override;
+    void showWaitingToStop(bool shown) override;
+    void resetOneClick() override;
     void lookChanged(const automation::AutomationLook& look) override;
     void playerIndicator(int player, bool playing) override;
     void showPlayerTimes(int player, std::int32_t remainingTenths,
@@ -318,6 +326,15 @@ public:
     schedules::SchedulerScreen& schedulerScreen() { return *scheduler_; }
     schedules::AirSchedulePanel& airSchedulePanel() { return *airSchedulePanel_; }
     schedules::WeekSelectionPanel& weekSelectionPanel() { return *weekPanel_; }
+    // The directory's new-event panel over the right half, which the directory menu's
+    // NEW EVENT opens (`openNewEventPanel`, set by the program's windows).
+    schedules::NewEventWindow& newEventWindow() { return *newEventWindow_; }
+    std::function<void()> openNewEventPanel;
+    // A panel over the right half's rows, below the view bar down to BACK and FORWARD, as the
+    // logs and the games take it.
+    void placeOverRows(QWidget& panel);
+    // A button added below the directory menu's others, the menu growing by one row.
+    QLabel* addRightMenuButton(const char* name, const QString& caption);
     // The SCHEDULER screen's report panels and the LOG screen's controls.
     schedules::ScheduleReportsPanel& scheduleReportsPanel() { return *reportsPanel_; }
     links::LogScreenWindow& logScreenWindow() { return *logScreen_; }
@@ -376,6 +393,8 @@ private:
     void applyLook();
     class LookBatch;
     void scaleWindow();
+    // One control at its scaled design place (a control added after the frame was scaled).
+    void scaleToDesign(QWidget& control);
     void fullScreenFrame(bool fullHeight);
     void SetUpForContemporaryScreenDisplay();
     void refreshPlayers();
@@ -397,9 +416,13 @@ private:
     bool optionsClicked(QWidget& control);
     void optionsHovered(QWidget& control);
     void restOptionButtons();
+    // The front "R" button shown as the options and random play stand.
+    void showFrontRandom();
     std::array<QLabel*, kOptionButtons> optionButtons_{};
     std::array<QCheckBox*, kOnAirOptions> optionChecks_{};
     std::array<QRect, kOnAirOptions> optionSlots_{}; // the boxes' places, top to bottom
+    // The controls as automation last set them (true: `AutomationDisable`); none before.
+    std::optional<bool> automationControls_;
     // The right half's view bar, sort menu, panels and the bank copy editor
     // (MainWindowWall.cpp).
     void buildWallControls();
@@ -501,6 +524,7 @@ private:
     schedules::ScheduleReportsPanel* reportsPanel_ = nullptr;
     links::LogScreenWindow* logScreen_ = nullptr;
     schedules::AirSchedulePanel* airSchedulePanel_ = nullptr;
+    schedules::NewEventWindow* newEventWindow_ = nullptr;
     schedules::WeekSelectionPanel* weekPanel_ = nullptr;
     QComboBox* cbports_ = nullptr;
     QLabel* Label662_ = nullptr;
@@ -516,6 +540,10 @@ private:
     std::array<QLabel*, 7> playerTimeLabels_{};
     std::array<QLabel*, 7> playerIntroExtroLabels_{};
     std::array<QLabel*, 7> playerTagLabels_{};
+    // The "P 1,2,3" markers of each line: its white bar and strip, and the three players'
+    // squares on the strip.
+    std::array<std::array<QLabel*, 2>, 7> markerStrips_{};
+    std::array<std::array<QLabel*, 3>, 7> markerShapes_{};
     // The "Timed" labels `tlbl1`..`tlbl6`: a click acts as player k's tagged-text label.
     std::array<QLabel*, 7> playerTimedLabels_{};
     std::array<QLabel*, 7> listNumberPanels_{};

@@ -1,7 +1,7 @@
-// The main window's smaller panels and controls: the technician's test controls, "Special List
-// Events" with its explanation, the special-event panel of the play list's actions, the never
-// shown operating-mode buttons, and the background pictures that open and close the right-hand
-// menu; with the views of power-up and the start-up log that reach them.
+// The main window's smaller panels and controls: the technician's test controls, the
+// explanation of "Special List Events", the special-event panel of the play list's actions, the
+// never shown operating-mode buttons, and the background pictures that open and close the
+// right-hand menu; with the views of power-up and the start-up log that reach them.
 
 #include "main/shell/windows/MainWindowParts.h"
 #include "main/shell/windows/QtText.h"
@@ -66,22 +66,15 @@ void MainWindow::buildAids() {
                        static_cast<QWidget*>(clearStop)})
         w->hide();
 
-    // "Special List Events" (`Panel119` with `Label386` on it) and its "?" in the bottom strip,
-    // beside "Check Schedule", where the station's name label lay: nothing gives that label a
-    // text, so it stays out of the way, below them and hidden.
-    auto* special = make(strip, "Panel119", {480, 8, 98, 30});
-    look_.apply(*special, kButtonOff, kWhite, Bevel::Raised);
-    auto* specialLabel = make(special, "Label386", {0, 0, 98, 30}, "Special List Events");
-    look_.apply(*specialLabel, std::nullopt, kWhite, Bevel::None, 9, "plain", true);
-    specialLabel->setWordWrap(true);
-    auto* question = make(strip, "Panel195", {581, 8, 29, 30}, "?");
-    look_.apply(*question, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    // The station's name label: nothing gives it a text, so it stays out of the way, hidden.
     if (QWidget* station = named("lblStationName")) {
         const QRect design(480, 40, 130, 20);
         station->setProperty("design", design);
         station->setGeometry(design);
         station->hide();
     }
+    // The explanation of "Special List Events", which the "?" (Panel195) beside that label of
+    // the new-event panel shows and hides.
     auto* about = make(pnlcenter_, "aboutspecialeventspnl", {440, 300, 356, 226});
     look_.apply(*about, kDarkBlue, std::nullopt, Bevel::Raised);
     auto* aboutTitle = make(about, "Label387", {8, 4, 300, 22}, "Special List Events");
@@ -147,18 +140,6 @@ bool MainWindow::aidsClicked(QWidget& control) {
     if (name == "Button72") { // Button72Click
         if (station_)
             station_->engine.stopAndClearPlayList();
-        return true;
-    }
-    if (name == "Label386" || name == "Panel119") { // Label386Click
-        if (station_)
-            station_->cartWall.chooseView(playback::RightView::Games);
-        for (const char* tab : {"mainplaybtn", "specialeventbtn"})
-            for (QWidget* w : findChildren<QWidget*>(tab))
-                w->show();
-        if (QWidget* games = named("ballgamepnl")) {
-            games->show();
-            games->raise();
-        }
         return true;
     }
     if (name == "Panel195") { // Panel195Click: the explanation shown or hidden

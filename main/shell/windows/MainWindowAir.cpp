@@ -159,6 +159,12 @@ void MainWindow::paintLine(int k) {
         return;
     }
     play->setEnabled(l.play.enabled);
+    for (QLabel* strip : markerStrips_[static_cast<std::size_t>(k)])
+        strip->setVisible(l.markers);
+    for (int p = 1; p <= 3; ++p)
+        look_.setBackground(
+            *markerShapes_[static_cast<std::size_t>(k)][static_cast<std::size_t>(p - 1)],
+            playerColours_[static_cast<std::size_t>(p)]);
     ColourValue info = kInfoIdle;
     if (l.info == Paint::Maroon)
         info = kMaroon;

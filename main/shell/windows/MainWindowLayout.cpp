@@ -170,30 +170,29 @@ void MainWindow::ScaleForm() {
     placeLedPanels();
 }
 
-void MainWindow::scaleWindow() {
+void MainWindow::scaleToDesign(QWidget& w) {
     // A control's edges are scaled where they lie in the whole design, not within its panel:
     // the rows of a list, a row's coloured column and the panel round their edges alike, and
     // no pixel of what lies under them shows between them.
-    const auto designOrigin = [](const QWidget* panel) {
-        QPoint origin;
-        for (; panel; panel = panel->parentWidget()) {
-            const QVariant design = panel->property("design");
-            if (!design.isValid())
-                break;
-            origin += design.toRect().topLeft();
-        }
-        return origin;
-    };
-    for (QWidget* w : central_->findChildren<QWidget*>()) {
-        const QVariant design = w->property("design");
-        if (design.isValid()) {
-            const QPoint origin = designOrigin(w->parentWidget());
-            const QRect d = design.toRect().translated(origin);
-            const ScreenRect r = scaledRect({d.x(), d.y(), d.width(), d.height()}, permille_);
-            w->setGeometry(r.left - scaledLength(origin.x(), permille_),
-                           r.top - scaledLength(origin.y(), permille_), r.width, r.height);
-        }
+    const QVariant design = w.property("design");
+    if (!design.isValid())
+        return;
+    QPoint origin;
+    for (const QWidget* panel = w.parentWidget(); panel; panel = panel->parentWidget()) {
+        const QVariant place = panel->property("design");
+        if (!place.isValid())
+            break;
+        origin += place.toRect().topLeft();
     }
+    const QRect d = design.toRect().translated(origin);
+    const ScreenRect r = scaledRect({d.x(), d.y(), d.width(), d.height()}, permille_);
+    w.setGeometry(r.left - scaledLength(origin.x(), permille_),
+                  r.top - scaledLength(origin.y(), permille_), r.width, r.height);
+}
+
+void MainWindow::scaleWindow() {
+    for (QWidget* w : central_->findChildren<QWidget*>())
+        scaleToDesign(*w);
     // Pictures fill their parents.
     for (QWidget* w : central_->findChildren<QWidget*>())
         if (w->property("fillsParent").toBool() && w->parentWidget())

@@ -35,6 +35,9 @@ constexpr std::array<ColourValue, kOptionButtons> kOptionColours{
     0x737373, 0x8A8A8A, 0x8A8A8A, 0x8A8A8A, 9605778,  0x929292, 0x929292,
     10658466, 0xA8A8A8, 11382189, 8487297,  0x818181, 0x818181, 0x737373};
 
+// "P 1,2,3" in manual mode (clBlue).
+constexpr ColourValue kBlueInk = 0xFF0000;
+
 // An option's box takes a click anywhere on its row, not only on its square and caption: the
 // row is the size of a finger on a touch screen.
 class OptionBox final : public QCheckBox {
@@ -154,7 +157,11 @@ void MainWindow::optionsChanged() {
         // A locked option ("Keyboard search", "Uppercase Search") shows it: greyed caption.
         const bool enabled = options.enabled(static_cast<OnAirOption>(o));
         box->setEnabled(enabled);
-        look_.setInk(*box, enabled ? kBlack : kGray);
+        ColourValue ink = enabled ? kBlack : kGray;
+        // "P 1,2,3" is greyed while automation runs and blue in manual mode.
+        if (static_cast<OnAirOption>(o) == OnAirOption::PlayMarkers && automationControls_)
+            ink = *automationControls_ ? kGray : kBlueInk;
+        look_.setInk(*box, ink);
         if (!box->isHidden())
             box->setGeometry(optionSlots_[slot++]);
     }
@@ -162,6 +169,38 @@ void MainWindow::optionsChanged() {
     if (setupScreen_)
         optionButtons_[0]->setText(QString::fromStdString(setupScreen_->playModeCaption()));
     restOptionButtons();
+    showFrontRandom();
+}
+
+// `AutomationDisable` and `ManualEnable` on the options: while automation runs the play mode
+// stays as it is, and "P 1,2,3" is greyed.
+void MainWindow::automationControls() {
+    automationControls_ = true;
+    optionButtons_[static_cast<std::size_t>(OptionButton::PlayList)]->setEnabled(false);
+    optionsChanged();
+}
+
+void MainWindow::manualControls() {
+    automationControls_ = false;
+    optionButtons_[static_cast<std::size_t>(OptionButton::PlayList)]->setEnabled(true);
+    optionsChanged();
+}
+
+void MainWindow::showFrontRandom() {
+    if (!station_)
+        return;
+    QWidget& button = *named("frontrandombtn");
+    button.setVisible(station_->onAirOptions.frontRandomShown());
+    if (button.isHidden())
+        return;
+    // Yellow while random play is on (the clocks tell every switch through the options).
+    const ColourValue colour = station_->onAirOptions.randomPlayOn() ? kYellow : kSilver;
+    if (button.property("randomColour").toUInt() == colour &&
+        button.property("randomColour").isValid())
+        return;
+    button.setProperty("randomColour", colour);
+    look_.setBackground(button, colour);
+    applyLook();
 }
 
 void MainWindow::restOptionButtons() {
@@ -198,6 +237,10 @@ bool MainWindow::optionsClicked(QWidget& control) {
     const QString name = control.objectName();
     if (name == "pnlStackButton" || name == "imgStack" || name == "lblStack") {
         options.toggleShown();
+        return true;
+    }
+    if (name == "frontrandombtn") { // frontrandombtnMouseUp
+        options.toggleRandomPlay();
         return true;
     }
     int button = -1;

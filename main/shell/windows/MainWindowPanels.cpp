@@ -76,6 +76,12 @@ void MainWindow::buildFloatingPanels() {
     look_.apply(*closeNotice, kRed, kWhite, Bevel::Raised, 11, "plain", true);
     mymessagepnl_->hide();
 
+    // "Waiting to Stop Automation": a stop asked for while the engine was busy waits for it.
+    auto* waiting = make(pnlcenter_, "waitingtostopautomationpnl", {0, 0, 280, 56},
+                         "Waiting to Stop Automation");
+    look_.apply(*waiting, kMaroon, kWhite, Bevel::Raised, 14, "plain", true);
+    waiting->hide();
+
     // The help topic panel.
     helppnl_ = make(pnlcenter_, "helppnl", {0, 0, 460, 440});
     look_.apply(*helppnl_, kDarkBlue, std::nullopt, Bevel::Raised);
@@ -176,6 +182,19 @@ void MainWindow::Openpanel(QWidget& panel) {
         pnlschadow_->show();
         pnlschadow_->raise();
     }
+    panel.raise();
+    panel.show();
+}
+
+void MainWindow::showWaitingToStop(bool shown) {
+    QWidget& panel = *named("waitingtostopautomationpnl");
+    if (!shown) {
+        panel.hide();
+        return;
+    }
+    // Centred over the window, in front.
+    const ScreenPoint at = centredPanel(width(), height(), panel.width(), panel.height());
+    panel.move(at.x, at.y);
     panel.raise();
     panel.show();
 }

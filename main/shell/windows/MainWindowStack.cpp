@@ -78,6 +78,32 @@ void MainWindow::buildPlayers(QWidget* stack) {
         playerPanels_[n] = make(stack, name("pnlPlay").c_str(), {9, top, 78, kPlayerHeight});
         look_.apply(*playerPanels_[n], std::nullopt, kWhite, Bevel::Raised, 12, "plain", true);
         playerPanels_[n]->setWordWrap(true);
+        // The "P 1,2,3" markers on the PLAY panel: a white bar over a white strip with three
+        // squares in the players' colours, numbered 1, 2 and 3. They only show what the line
+        // may play in; a click goes through them to the PLAY panel.
+        auto* whiteTop = make(playerPanels_[n], name("pnlPlay", "WhiteTop").c_str(),
+                              {4, kPlayerHeight - 19, 70, 1});
+        auto* white = make(playerPanels_[n], name("pnlPlay", "White").c_str(),
+                           {4, kPlayerHeight - 17, 70, 14});
+        markerStrips_[n] = {whiteTop, white};
+        for (QLabel* strip : markerStrips_[n]) {
+            look_.apply(*strip, kWhite, std::nullopt, Bevel::None);
+            strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+            strip->hide();
+        }
+        const char* shapes[] = {"shpPlayOne", "shpPlayTwo", "shpPlayThree"};
+        const char* numbers[] = {"lblPlayOne", "lblPlayTwo", "lblPlayThree"};
+        for (int p = 0; p < 3; ++p) {
+            auto* shape = make(white, name(shapes[p]).c_str(), {2 + 23 * p, 1, 20, 12});
+            auto* figure =
+                make(shape, name(numbers[p]).c_str(), {0, 0, 20, 12}, QString::number(p + 1));
+            look_.apply(*shape, playerColours_[static_cast<std::size_t>(p + 1)], std::nullopt,
+                        Bevel::None);
+            look_.apply(*figure, std::nullopt, kBlack, Bevel::None, 9, "plain", true);
+            for (QLabel* w : {shape, figure})
+                w->setAttribute(Qt::WA_TransparentForMouseEvents);
+            markerShapes_[n][static_cast<std::size_t>(p)] = shape;
+        }
         auto* info = make(stack, name("pnlPlay", "Info").c_str(), {89, top, 318, kPlayerHeight});
         playerInfoPanels_[n] = info;
         look_.apply(*info, kInfoIdle, std::nullopt, Bevel::Raised);
@@ -101,7 +127,8 @@ void MainWindow::buildPlayers(QWidget* stack) {
         playerTagLabels_[n] = label("lblTagText", {128, 40, 64, 18}, kYellow, 10);
         playerTagLabels_[n]->setText("TAGGED");
         playerTagLabels_[n]->hide();
-        playerTimedLabels_[n] = label("tlbl", {196, 21, 40, 18}, kYellow, 10);
+        // The timed mark: beside the intro, clear of the artist's text.
+        playerTimedLabels_[n] = label("tlbl", {52, 40, 36, 18}, kYellow, 10);
         playerTimedLabels_[n]->setText("Timed");
         playerTimedLabels_[n]->hide();
         auto* type = make(info, name("imgCart_Type").c_str(), {296, 40, 18, 18});
@@ -334,6 +361,23 @@ void MainWindow::showNextEventLabels(const automation::NextEventLabels& labels) 
     static_cast<QLabel*>(named("newtimelbl"))->setText(QString::fromStdString(labels.time));
 }
 
+void MainWindow::showTimedMarks(const std::array<bool, 6>& marks) {
+    for (int k = 1; k <= 6; ++k)
+        playerTimedLabels_[k]->setVisible(marks[static_cast<std::size_t>(k - 1)]);
+}
+
+void MainWindow::showNextEventLed(const automation::NextEventReadout& readout) {
+    if (station_)
+        station_->screen.showScheduleTime(readout.ledTenths, readout.nextEventHint);
+}
+
+void MainWindow::showTimeToNextTimedEvent(const std::string& time) {
+    auto* label = static_cast<QLabel*>(named("timedeventtimerlbl"));
+    const QString text = QString::fromStdString(time);
+    if (label->text() != text)
+        label->setText(text);
+}
+
 void MainWindow::statusLed(const std::string& led, std::uint32_t colour) {
     if (led != "PL5")
         return;
@@ -370,6 +414,11 @@ void MainWindow::lookChanged(const automation::AutomationLook& look) {
     for (int n = 1; n <= 6; ++n)
         look_.setBackground(*playerIndPanels_[n],
                             look.playerIndicators[static_cast<std::size_t>(n - 1)]);
+}
+
+void MainWindow::resetOneClick() {
+    if (station_)
+        station_->onAir.goToTop();
 }
 
 void MainWindow::playerIndicator(int, bool) {

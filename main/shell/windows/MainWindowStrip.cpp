@@ -36,8 +36,16 @@ void MainWindow::buildBottomStrip() {
     auto* check = make(strip, "lblCheckSchedule", {390, 8, 86, 30}, "Check Schedule");
     look_.apply(*check, kButtonOff, kWhite, Bevel::Raised, 9, "plain", true);
     check->setWordWrap(true);
-    auto* station = make(strip, "lblStationName", {480, 8, 130, 30});
-    look_.apply(*station, std::nullopt, kAqua, Bevel::None, 16, "plain", true);
+    // The front "R" button: random play on and off, shown only in console mode.
+    auto* frontRandom = make(strip, "frontrandombtn", {480, 8, 30, 30}, "R");
+    look_.apply(*frontRandom, kSilver, kBlack, Bevel::Raised, 14, "plain", true);
+    frontRandom->hide();
+    auto* station = make(strip, "lblStationName", {514, 4, 96, 20});
+    look_.apply(*station, std::nullopt, kAqua, Bevel::None, 14, "plain", true);
+    // Under it, the time to the next timed event of the play list while automation runs.
+    auto* timed = makeReadout(strip, "timedeventtimerlbl", {514, 25, 96, 17});
+    look_.apply(*timed, std::nullopt, kAqua, Bevel::None, 12, "plain", true);
+    timed->setToolTip("Time to the next timed event");
     // The search controls at the strip's right, level with its buttons: the keyboard search
     // panel with the field the operator types into, or (with "Keyboard search" off) the
     // on-screen keyboard the search panel lays there and along the strip's foot. A sort choice

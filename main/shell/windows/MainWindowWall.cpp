@@ -80,6 +80,12 @@ void MainWindow::buildWallControls() {
     }
     // The LOGS view: the event log's lines and the on-air log list.
     logScreen_->buildOnAirLogs(*named("rightpnl5"));
+    // The directory's new-event panel, which the directory menu opens over the rows.
+    newEventWindow_ = new schedules::NewEventWindow(*pnlcenter_, *frameLook_);
+    newEventWindow_->showHintLine = [this](const std::string& text) {
+        if (station_)
+            station_->screen.hints().setHint(text);
+    };
 
     // The bank copy editor over the player stack: its paging buttons and bank indicator, its
     // close picture and 30 copy rows laid out as the list's.
@@ -119,6 +125,25 @@ void MainWindow::buildWallControls() {
         }
     }
     copy->hide();
+}
+
+QLabel* MainWindow::addRightMenuButton(const char* name, const QString& caption) {
+    QWidget* menu = named("rightmenupnl");
+    // The menu grows by one row below its last button.
+    QRect design = menu->property("design").toRect();
+    const int top = design.height() - 2;
+    design.setHeight(design.height() + 35);
+    menu->setProperty("design", design);
+    auto* button = make(menu, name, {10, top, 180, 30}, caption);
+    look_.apply(*button, kButtonOff, kWhite, Bevel::Raised, 12, "plain", true);
+    scaleToDesign(*menu);
+    scaleToDesign(*button);
+    // The menu's pictures cover it whole.
+    for (QWidget* w : menu->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->property("fillsParent").toBool())
+            w->setGeometry(menu->rect());
+    applyLook();
+    return button;
 }
 
 void MainWindow::wallChanged() {
@@ -196,6 +221,14 @@ void MainWindow::placeGamesView(QWidget& host) {
     for (QWidget* panel : host.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (panel->objectName() == "gamepnl" && panel->geometry() != host.rect())
             panel->setGeometry(host.rect());
+}
+
+void MainWindow::placeOverRows(QWidget& panel) {
+    QRect place = named("rightpnl5")->geometry();
+    // The frame ends short of the design's right edge: the panel keeps to the part that shows.
+    place.setRight(std::min(place.right(), pnlcenter_->width() - 1));
+    if (panel.geometry() != place)
+        panel.setGeometry(place);
 }
 
 void MainWindow::focusSearchField() {

@@ -370,7 +370,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     mainWindow.schedulerScreen().openTestScreen = [this] { testScreen_->toggle(); };
     // Random play's template panel and the options' music scheduling panel over the centre.
     randomTemplate_ = new automation::RandomTemplatePanel(
-        *program.randomPlayer, mainWindow.screenScale(), mainWindow.centralArea());
+        *program.randomTemplate, mainWindow.screenScale(), mainWindow.centralArea());
     musicScheduling_ = new automation::MusicSchedulingPanel(
         *program.musicScheduling, mainWindow.screenScale(), mainWindow.centralArea());
     mainWindow.attachMusicPanels(randomTemplate_, musicScheduling_);
@@ -398,6 +398,16 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     gamePanel_->openCartPicker = [this] {
         program_.libraryPicker->sortBy(librarymanager::PickerSort::Cartno);
         libraryPicker_->open(mainWindow_);
+    };
+    // "Schedule" of the game panel: the SCHEDULER screen, whose library list "Add" takes the
+    // carts from, with the "Schedule Games" panel over its display.
+    scheduleGames_ = new automation::ScheduleGamesPanel(
+        *program.scheduleGames, mainWindow.screenScale(),
+        mainWindow.centralArea()->findChild<QWidget*>("pnlLogDisplay"));
+    gamePanel_->openScheduleGames = [this] {
+        gamePanel_->showGamesView(false); // the library list shows in its place
+        mainWindow_.chooseScreen("Schedule");
+        scheduleGames_->open();
     };
 
     library_ = std::make_unique<LibraryScreens>(*loadScreen_, mainWindow, program);
@@ -434,6 +444,36 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         std::make_unique<PickerLists>(*program.libraryPicker, *libraryPicker_, *audioEvents_);
     program.libraryPicker->attachView(*pickerLists_);
     audioEvents_->PlaceSearchpnl();
+    // The directory's new-event panel: the directory menu's NEW EVENT opens it, and the
+    // audio-event list hangs in its room while it shows.
+    mainWindow.newEventWindow().attach(*program.newEventPanel);
+    mainWindow.addRightMenuButton("neweventbtn", "NEW EVENT")
+        ->setToolTip("Type an event (a note, a break, a source...) into the play list");
+    mainWindow.openNewEventPanel = [&program] { program.newEventPanel->open(); };
+    audioEvents_->lineDoubleClicked = [&program] {
+        if (program.newEventPanel->shown())
+            program.newEventPanel->listDoubleClicked();
+    };
+    {
+        QWidget* home = audioEvents_->parentWidget();
+        const QRect homePlace = audioEvents_->geometry();
+        mainWindow.newEventWindow().shownChanged = [this, &mainWindow, home,
+                                                    homePlace](bool shown) {
+            QWidget& room = mainWindow.newEventWindow().listArea();
+            if (shown) {
+                // Over the rows as the logs and the games are: at its table place the rows and
+                // the cart display's PLAY would show half covered beside it.
+                mainWindow.placeOverRows(mainWindow.newEventWindow().panel());
+                audioEvents_->hangIn(room, room.rect());
+                audioEvents_->show();
+                audioEvents_->raise();
+                program_.libraryPicker->viewShown();
+            } else {
+                audioEvents_->hangIn(*home, homePlace);
+                audioEvents_->setVisible(mainWindow.currentScreen() == "Schedule");
+            }
+        };
+    }
     // The list shows with the event manager, which a picked cart then fills.
     mainWindow.schedulerScreen().eventManagerShown = [this, &program](bool shown) {
         audioEvents_->setVisible(shown);
@@ -524,6 +564,9 @@ ProgramWindows::~ProgramWindows() {
     recorderLinks_.reset();
     links_.reset();
     mainWindow_.schedulerScreen().eventManagerShown = nullptr;
+    mainWindow_.newEventWindow().shownChanged = nullptr;
+    mainWindow_.newEventWindow().detach();
+    mainWindow_.openNewEventPanel = nullptr;
     p.libraryPicker->detachView();
     pickerLists_.reset();
     delete audioEvents_; // a child of the right-hand list
@@ -541,8 +584,9 @@ ProgramWindows::~ProgramWindows() {
     mainWindow_.schedulerScreen().openTestScreen = {};
     mainWindow_.airSchedulePanel().openSatelliteStatus = {};
     satellite_.reset();
-    delete gamePanel_.data();  // a child of the main window, showing the ball games
-    delete testScreen_.data(); // it shows the test screen, which outlives it
+    delete gamePanel_.data();     // a child of the main window, showing the ball games
+    delete scheduleGames_.data(); // it shows the scheduled game list, which outlives it
+    delete testScreen_.data();    // it shows the test screen, which outlives it
     mainWindow_.attachMusicPanels(nullptr, nullptr);
     delete randomTemplate_.data();  // it works on random play, which outlives it
     delete musicScheduling_.data(); // it works on the music scheduling, which outlives it

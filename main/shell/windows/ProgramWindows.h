@@ -6,6 +6,7 @@
 #include "main/automation/windows/MusicSchedulingPanel.h"
 #include "main/automation/windows/RandomTemplatePanel.h"
 #include "main/automation/windows/SatellitePanels.h"
+#include "main/automation/windows/ScheduleGamesPanel.h"
 #include "main/library/windows/LoadScreenWindow.h"
 #include "main/librarymanager/windows/AudioEventList.h"
 #include "main/librarymanager/windows/LibraryManagerWindow.h"
@@ -157,6 +158,7 @@ private:
     std::unique_ptr<automation::SatelliteWindows> satellite_;
     // The game panel, a child of the main window's Games view.
     QPointer<automation::GamePanel> gamePanel_;
+    QPointer<automation::ScheduleGamesPanel> scheduleGames_;
     // The recorder screen, its record switcher on the unit's link and its way back to the main
     // window.
     std::unique_ptr<RecorderLinks> recorderLinks_;

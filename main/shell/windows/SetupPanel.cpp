@@ -307,7 +307,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         screen_.passwordByPicture(typed); // Image28Click
     } else if (name == "Image18") {
         screen_.closeSetup(passwordBoxEntry()); // Image18Click
-        showFullLogicChannels(); // as the save limited it
+        showFullLogicChannels();                // as the save limited it
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
@@ -661,7 +661,7 @@ void SetupPanel::showPcOnlySetup() {
         "nameeditbox",     "Label562",     "Label563",         "fulllogicbox",    "Label493",
         "jocknameeditbox", "CheckBox8",    "Label556",         "chkKeyboard",     "chkUpperCase",
         "Panel24",         "docklbl",      "Button45",         "SpeedButton10",   "Button15",
-        "Panel61",         "Panel119",     "Panel195"};
+        "Panel61",         "Label386",     "Image42",          "Panel195"};
     for (const char* name : kHardwareControls)
         for (QWidget* w : mainWindow_.findChildren<QWidget*>(name))
             w->hide();
@@ -795,8 +795,8 @@ void SetupPanel::showConsoleMode(bool randomListPlay) {
         "Button45", "SpeedButton10", "Button15",
         // the on-air options of the library's dates, rotations and search
         "chkStartKillDate", "chkCartRotation", "chkRandomCartRot", "chkKeyboard", "chkUpperCase",
-        // the game panel's opener: a console station plays no games
-        "Panel119", "Panel195"};
+        // the game panel's opener on the new-event panel: a console station plays no games
+        "Label386", "Image42", "Panel195"};
     for (const char* name : kUnused)
         setShown(&mainWindow_, name, false);
     // The Library Manager without its music categories, song card, file naming, dates and

@@ -111,7 +111,7 @@ TEST(DisplayPanels, HintsGoToTheirLabelAndTheTitleRepeatsTheEditorsHint) {
     h.menu("Library1");
     auto* list = h.find<QWidget>("FileListBox1");
     h.enter(list);
-    EXPECT_EQ(h.text("instructionlbl").toStdString(),
+    EXPECT_EQ(h.text("Label28").toStdString(),
               "double click on a line to open the file into the edit window");
     EXPECT_EQ(h.text("mycommentpnl").toStdString(),
               "You can NOT change the cart number while renaming a file!");
@@ -191,8 +191,8 @@ TEST(DisplayPanels, TheEditorsNormalGoesToFullScaleAndTheFilenameDataNormalToThe
     ASSERT_NE(norm, nullptr);
     EXPECT_EQ(full->text(), "Normal");
     EXPECT_EQ(toBox->text(), "Normal");
-    EXPECT_TRUE(h.find<QWidget>("filenamedatapnl")->isAncestorOf(toBox));
-    EXPECT_TRUE(h.find<QWidget>("filenamedatapnl")->isAncestorOf(norm));
+    EXPECT_TRUE(h.find<QWidget>("editpnl2")->isAncestorOf(toBox));
+    EXPECT_TRUE(h.find<QWidget>("editpnl2")->isAncestorOf(norm));
     EXPECT_FALSE(full->isEnabled());
     EXPECT_FALSE(toBox->isEnabled());
     for (QWidget* button : {static_cast<QWidget*>(full), static_cast<QWidget*>(toBox)}) {

@@ -51,13 +51,9 @@ struct Halvex : HalvexApplication, HalvexOnClock {
                                                     static_cast<double>(first + i) / 44100.0));
             });
         start();
-        window = std::make_unique<halvex::HalvexWindow>(*program, clock);
-        if (screen.isEmpty()) {
+        window = std::make_unique<halvex::HalvexWindow>(*program, clock, screen);
+        if (screen.isEmpty())
             window->resize(980, 700);
-        } else {
-            const auto fit = halvex::windowSizeForScreen(screen.width(), screen.height());
-            window->resize(fit.width, fit.height);
-        }
         window->show();
         QApplication::processEvents();
     }

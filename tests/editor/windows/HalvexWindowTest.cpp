@@ -43,6 +43,8 @@ halvex::MixPanel* openMixWithJingle(Halvex& h, double seconds) {
     const fs::path jingle = h.root.path() / "jingle.wav";
     testsupport::writeToneWav(jingle, tone);
     h.program->mix().setEventFile(0, jingle);
+    // The start-up's flash panel lies over the window's middle until it is clicked away.
+    h.clickFlashAway();
     EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "Mix1"));
     return h.window->findChild<halvex::MixPanel*>("mixpnl");
 }
@@ -294,8 +296,8 @@ TEST(HalvexWindow, MarkerCaptionsShowAndSwitchTheSaveFormats) {
 
     // The Filename Data panel shows the marker read-outs' twins.
     for (const auto& [twin, readout] :
-         {std::pair{"leftmarkpnl2", "Panel1"}, std::pair{"rightmarkpnl2", "Panel5"},
-          std::pair{"selectionpnl2", "Panel7"}})
+         {std::pair{"panel1b", "Panel1"}, std::pair{"panel5b", "Panel5"},
+          std::pair{"panel7b", "Panel7"}})
         EXPECT_EQ(h.find<QLabel>(twin)->text(), h.find<QLabel>(readout)->text()) << twin;
 
     h.clickFlashAway();
@@ -379,6 +381,7 @@ TEST(HalvexWindow, MixPanelAssignsClearsAndNormalizesTheEditFile) {
     const fs::path jingle = h.root.path() / "jingle.wav";
     testsupport::writeToneWav(jingle, quiet);
 
+    h.clickFlashAway();
     EXPECT_TRUE(testsupport::chooseMenuItem(*h.window, "Mix1"));
     auto* panel = h.window->findChild<halvex::MixPanel*>("mixpnl");
     ASSERT_NE(panel, nullptr);

@@ -32,6 +32,10 @@ struct Screen {
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
         {"edit", nullptr},
+        {"edit with a file", nullptr,
+         [](Halvex& h) {
+             ASSERT_FALSE(h.openTone("a tone of three seconds.wav", {.seconds = 3.0}).empty());
+         }},
         {"splice", "Splice1"},
         {"mix", "Mix1"},
         {"edit again", "Edit1"},

@@ -2,6 +2,7 @@
 // generated library and the real event log.
 
 #include "tests/support/AudioReadback.h"
+#include "tests/support/QuietViews.h"
 #include "tests/support/StationScenario.h"
 
 #include "common/TimeText.h"
@@ -23,7 +24,7 @@ using testsupport::StationScenario;
 namespace {
 
 // Which player started which cart, in order, as the on-air screen's indicators show it.
-struct Starts final : automation::AutomationView {
+struct Starts final : testsupport::QuietAutomationView {
     std::vector<std::pair<int, std::string>> list;
     StationScenario& s;
     explicit Starts(StationScenario& scenario) : s(scenario) { s.engine->attachView(*this); }
@@ -46,7 +47,7 @@ std::vector<std::string> switcherCommands(const StationScenario& s, std::size_t 
 using testsupport::withUnit;
 
 // The "Waiting to Stop Automation" panel's changes, as the screen shows them.
-struct WaitingPanel final : automation::AutomationView {
+struct WaitingPanel final : testsupport::QuietAutomationView {
     std::vector<bool> shown;
     void showWaitingToStop(bool on) override {
         if (shown.empty() || shown.back() != on)
@@ -55,7 +56,7 @@ struct WaitingPanel final : automation::AutomationView {
 };
 
 // The players' time labels and LEDs: the latest read-out of each player.
-struct TimeLabels final : automation::AutomationView {
+struct TimeLabels final : testsupport::QuietAutomationView {
     struct Shown {
         int count = 0;
         std::int32_t remaining = -1;

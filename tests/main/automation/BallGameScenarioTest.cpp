@@ -36,7 +36,7 @@ void writeGame(StationScenario& s, const std::string& name, const std::vector<st
 }
 
 std::string line(const std::string& cart) {
-    return BallGames::cartLine(cart, cart + " title", "00:03.0");
+    return automation::GameList::cartLine(cart, cart + " title", "00:03.0");
 }
 
 struct GameStation {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 using namespace kestrane;
 using automation::BallGames;
@@ -36,7 +37,11 @@ public:
     void seekBeforeEnd(int input, std::int64_t ms) override {
         decks[input].startedMs = clock_.monotonicMs() - (decks[input].lengthMs - ms);
     }
-    void muteAndEmpty(int input) override { decks[input] = Deck{}; }
+    void muteAndEmpty(int input) override {
+        if (failMute)
+            throw std::runtime_error("the mixer refused");
+        decks[input] = Deck{};
+    }
     bool playFile(int input, const std::string& path, int playShortMs) override {
         const auto it = lengths.find(path);
         if (it == lengths.end())
@@ -56,11 +61,14 @@ public:
     Deck decks[3];
     std::map<std::string, std::int64_t> lengths;
     std::vector<std::string> played;
+    bool failMute = false;
 };
 
 class FakeGameAir final : public automation::GameAir {
 public:
     bool setAutomationVolume(int volume) override {
+        if (failVolume)
+            throw std::runtime_error("the master volume refused");
         automationVolume = volume;
         return true;
     }
@@ -78,6 +86,7 @@ public:
     std::vector<int> sources;
     std::map<std::string, std::string> carts;
     std::optional<automation::GameCart> picked;
+    bool failVolume = false;
 };
 
 struct GameRig {
@@ -96,7 +105,9 @@ struct GameRig {
     void writeGame(const std::string& name, const std::vector<std::string>& lines) {
         platform::writeTextLines(temp.path() / "SpecialEvents" / name, lines);
     }
-    static std::string cart(const std::string& c) { return BallGames::cartLine(c, c, "00:05.0"); }
+    static std::string cart(const std::string& c) {
+        return automation::GameList::cartLine(c, c, "00:05.0");
+    }
     std::vector<std::string> played() const {
         std::vector<std::string> carts;
         for (const auto& p : audio.played)
@@ -106,6 +117,11 @@ struct GameRig {
     bool logged(const std::string& title) const {
         return std::any_of(log.entries.begin(), log.entries.end(),
                            [&](const auto& e) { return e.title == title; });
+    }
+    bool logged(const std::string& title, const std::string& message) const {
+        return std::any_of(log.entries.begin(), log.entries.end(), [&](const auto& e) {
+            return e.title == title && e.message == message && e.code == "GAME";
+        });
     }
 
     testsupport::TempDataRoot temp;
@@ -205,6 +221,74 @@ TEST(BallGames, TheEndOfAGameStartsItsDoubleHeader) {
     EXPECT_EQ(r.air.returns, 1);
 }
 
+// A second game's file that cannot be read is logged, and the air goes back to the program.
+TEST(BallGames, ADoubleHeaderThatCannotStartIsLoggedAndTheAirGoesBack) {
+    GameRig r;
+    r.writeGame("SOURCE05-03-14-26-19", {r.cart("A"), "END GAME"});
+    std::filesystem::create_directories(r.temp.path() / "SpecialEvents" / "SOURCE07-03-14-26-19-D");
+    r.games.startGameFromPlayList("SOURCE05");
+    r.clock.advance(7000);
+    EXPECT_TRUE(r.logged("Error starting Double header Game",
+                         "Error starting a Double header game by ending a game"));
+    EXPECT_FALSE(r.logged("Start Double header Game"));
+    EXPECT_FALSE(r.games.ballGameOn());
+    EXPECT_EQ(r.games.gameChannel(), 0);
+    EXPECT_EQ(r.air.returns, 1);
+    EXPECT_EQ(r.air.outputCloses, 1);
+}
+
+// Each way a game ends has its own log lines for a failed step: the game's players that could
+// not be stopped (1) and the air that could not be handed back (2). The game is over either way,
+// and after a failed stop the air is still handed back.
+TEST(BallGames, EachEndOfAGameLogsItsOwnErrorForAFailedStep) {
+    struct Case {
+        const char* form;
+        int step;
+        const char* title;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"STOP", 1, "Manual End Game error 1",
+         "Game play error: error #1 returning to Playlist with Stop Game button"},
+        {"STOP", 2, "Manual End Game error 2",
+         "Game play error: error #2 returning to Playlist with Stop Game button"},
+        {"play list", 1, "Playlist End Game error 1",
+         "Game play error: error #1 stopping the Game from the Playlist"},
+        {"play list", 2, "Playlist End Game error 2",
+         "Game play error: error #2 stopping the Game from the Playlist"},
+        {"closure", 1, "End Game w Closure error 1",
+         "Game play error: error returning to Playlist with a Closure #1"},
+        {"closure", 2, "End Game w Closure error 2",
+         "Game play error: error returning to Playlist with a Closure #2"},
+        {"END GAME", 2, "Game player End Game error 2",
+         "Game play error: error #2 stopping the Game from the Game player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        GameRig r;
+        r.writeGame("SOURCE05-03-14-26-19", {r.cart("A"), "END GAME"});
+        r.games.startGameFromPlayList("SOURCE05");
+        ASSERT_TRUE(r.games.ballGameOn());
+        (c.step == 1 ? r.audio.failMute : r.air.failVolume) = true;
+        const std::string form = c.form;
+        if (form == "STOP")
+            r.games.GameStopbtnClick();
+        else if (form == "play list")
+            r.games.EndGameEventInPlaylist();
+        else if (form == "closure")
+            r.games.EndGameWithClosure();
+        else
+            r.clock.advance(7000);
+        EXPECT_TRUE(r.logged(c.title, c.message));
+        EXPECT_FALSE(r.games.ballGameOn());
+        EXPECT_FALSE(r.games.timerOn());
+        if (c.step == 1) {
+            EXPECT_EQ(r.air.returns, 1) << "the air is still handed back";
+            EXPECT_EQ(r.air.automationVolume, 16384);
+        }
+    }
+}
+
 // Stop closures: the clock hands each to the engine; within a second only the first acts.
 TEST(BallGames, StopClosuresActAtMostOnceASecond) {
     struct Case {
@@ -282,7 +366,7 @@ TEST(BallGames, GameFilesStayInTheirFolderAndDamagedLinesAreSkipped) {
     EXPECT_TRUE(r.logged("Game list line skipped"));
     for (const char* name : {"../G1", "/etc/passwd", "", "a/b"})
         EXPECT_FALSE(r.games.loadGameFile(name)) << name;
-    EXPECT_FALSE(r.games.saveGameFile("../escape"));
+    EXPECT_FALSE(r.games.gameList().save("../escape"));
 
     r.writeGame("GAMECL09-03-14-26-18", {r.cart("B")});
     r.writeGame("GAMECL03-03-14-26-19", {r.cart("C"), "END GAME"});
@@ -299,22 +383,22 @@ TEST(BallGames, GameFilesStayInTheirFolderAndDamagedLinesAreSkipped) {
 // open again.
 TEST(BallGames, ListEditingBuildsAndSavesAGameList) {
     GameRig r;
-    r.games.addCart("A", "Title A", "00:05.0");
-    r.games.addCart("BREAK", "", "");
-    r.games.addCart("C", "Title C", "00:04.0");
-    r.games.addCart("B", "Title B", "00:03.0", 1);
-    r.games.addEnd();
-    r.games.deleteLine(2);
+    r.games.gameList().addCart("A", "Title A", "00:05.0");
+    r.games.gameList().addCart("BREAK", "", "");
+    r.games.gameList().addCart("C", "Title C", "00:04.0");
+    r.games.gameList().addCart("B", "Title B", "00:03.0", 1);
+    r.games.gameList().addEnd();
+    r.games.gameList().deleteLine(2);
     const std::vector<std::string> expected = {"  A         Title A                     00:05.0   ",
                                                "  B         Title B                     00:03.0   ",
                                                "  C         Title C                     00:04.0   ",
                                                "END GAME"};
     EXPECT_EQ(r.games.list(), expected);
-    ASSERT_TRUE(r.games.saveGameFile("MyGame"));
+    ASSERT_TRUE(r.games.gameList().save("MyGame"));
     r.dialogs.answers = {false, true};
-    r.games.clearListOnRequest();
+    r.games.gameList().clearOnRequest();
     EXPECT_EQ(r.games.list().size(), 4u);
-    r.games.clearListOnRequest();
+    r.games.gameList().clearOnRequest();
     EXPECT_TRUE(r.games.list().empty());
     ASSERT_TRUE(r.games.loadGameFile("MyGame"));
     EXPECT_EQ(r.games.list(), expected);
@@ -339,7 +423,7 @@ TEST(BallGames, OpenAndSaveKeepGameListsInTheirFolder) {
             std::string chosen = c.chosen;
             if (chosen.rfind("@folder", 0) == 0)
                 chosen = folder.string() + chosen.substr(7);
-            r.games.addCart("A", "A", "00:05.0");
+            r.games.gameList().addCart("A", "A", "00:05.0");
             if (open) {
                 r.writeGame("SAVED", {r.cart("B"), "END GAME"});
                 r.dialogs.files = {chosen};
@@ -348,12 +432,12 @@ TEST(BallGames, OpenAndSaveKeepGameListsInTheirFolder) {
                 EXPECT_EQ(r.games.gameFilePath().empty(), !c.inside);
             } else {
                 r.dialogs.saveFiles = {chosen};
-                r.games.saveGameListOnRequest();
+                r.games.gameList().saveOnRequest();
                 EXPECT_EQ(std::filesystem::exists(folder / "SAVED"), c.inside);
             }
             EXPECT_EQ(r.logged(open ? "Game list not opened" : "Game list not saved"), !c.inside);
             if (!c.inside) {
-                EXPECT_EQ(r.dialogs.texts().back(), BallGames::kOutsideFolder);
+                EXPECT_EQ(r.dialogs.texts().back(), automation::GameList::kOutsideFolder);
             }
         }
     }
@@ -362,17 +446,18 @@ TEST(BallGames, OpenAndSaveKeepGameListsInTheirFolder) {
 // "Add" and "Insert" take the library picker's cart; with none picked the list stays.
 TEST(BallGames, AddAndInsertTakeThePickedCart) {
     GameRig r;
-    r.games.addPickedCart();
+    r.games.gameList().addPickedCart();
     EXPECT_TRUE(r.games.list().empty());
     r.air.picked = automation::GameCart{"A", "Title A", "00:05.0"};
-    r.games.addPickedCart();
+    r.games.gameList().addPickedCart();
     r.air.picked = automation::GameCart{"END GAME", "", ""};
-    r.games.addPickedCart();
+    r.games.gameList().addPickedCart();
     r.air.picked = automation::GameCart{"B", "Title B", "00:03.0"};
-    r.games.addPickedCart(1);
-    EXPECT_EQ(r.games.list(), (std::vector<std::string>{
-                                  BallGames::cartLine("A", "Title A", "00:05.0"),
-                                  BallGames::cartLine("B", "Title B", "00:03.0"), "END GAME"}));
+    r.games.gameList().addPickedCart(1);
+    EXPECT_EQ(r.games.list(),
+              (std::vector<std::string>{automation::GameList::cartLine("A", "Title A", "00:05.0"),
+                                        automation::GameList::cartLine("B", "Title B", "00:03.0"),
+                                        "END GAME"}));
 }
 
 } // namespace

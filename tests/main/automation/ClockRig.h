@@ -21,7 +21,9 @@
 #include "main/schedules/SchedRecord.h"
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/NoMusicNames.h"
+#include "tests/support/StoredStartTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +132,11 @@ public:
     void statusLed(const std::string& led, std::uint32_t colour) override {
         leds.emplace_back(led, colour);
     }
-    bool showsConsolePort() const override { return readouts; }
-    void showConsolePort(const std::string& line) override { consolePort = line; }
+    void showTimedMarks(const std::array<bool, 6>& marks) override { timedMarks = marks; }
+    void showNextEventLed(const automation::NextEventReadout& readout) override {
+        nextEventLed = readout;
+    }
+    void showTimeToNextTimedEvent(const std::string& time) override { timeToTimed = time; }
     void animate(int pos, std::uint32_t colour) override { animation.emplace_back(pos, colour); }
     void holdRepeatClick(int button) override {
         if (onHoldRepeat)
@@ -146,7 +151,9 @@ public:
     std::function<void(std::int32_t)> onClockLed;
     std::function<void(int)> onHoldRepeat;
     bool readouts = false;
-    std::string consolePort;
+    std::array<bool, 6> timedMarks{};
+    automation::NextEventReadout nextEventLed;
+    std::string timeToTimed;
     std::vector<std::pair<std::string, std::uint32_t>> leds;
     std::vector<std::pair<int, std::uint32_t>> animation;
     bool messageShown = false;
@@ -265,7 +272,7 @@ struct ClockRig {
     playback::PlayList list;
     IdleDeckTimes idleDecks;
     playback::StartTimes startTimes;
-    schedules::KeepWeekAsIs keepWeekAsIs;
+    testsupport::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
     testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;
@@ -277,7 +284,7 @@ struct ClockRig {
     automation::SystemTime time;
     schedules::HourTest hourTest;
     automation::TimedEvents timed;
-    automation::StoredStartTimes storedStartTimes;
+    testsupport::StoredStartTimes storedStartTimes;
     CountingSignals signals;
     automation::HourLoader loader;
     FakeActivity activity;

@@ -37,12 +37,16 @@ struct ClockFixture : ::testing::Test {
 TEST_F(ClockFixture, TheFirstTickCompletesStartUpAndSwitchesTheSystemTimeTimerOn) {
     int loads = 0;
     rig.clock.mainTasks().add("LoadDirectoryAndSorts", [&] { ++loads; });
+    // The system-time timer shows the clock LED on its ticks.
+    int clockShown = 0;
+    rig.view.onClockLed = [&](std::int32_t) { ++clockShown; };
     start(2026, 3, 10, 10, 30, 0);
-    EXPECT_FALSE(rig.clock.sysTimerRunning());
-    rig.lib.clock.advance(100);
+    rig.lib.clock.advance(90);
+    EXPECT_EQ(clockShown, 0) << "the system-time timer waits for the main clock's first tick";
+    rig.lib.clock.advance(10);
     EXPECT_TRUE(rig.clock.directoryLoaded());
-    EXPECT_TRUE(rig.clock.sysTimerRunning());
     rig.lib.clock.advance(1000);
+    EXPECT_GT(clockShown, 0);
     EXPECT_EQ(loads, 1);
 }
 
@@ -279,28 +283,6 @@ TEST_F(ClockFixture, TheAnimationCyclesWhileAutomationIsSelectedAndStopsItself) 
     EXPECT_EQ(rig.clock.animationPosition(), 0);
     EXPECT_EQ(automation::animationColour(1), 0xFFD9D9u);
     EXPECT_EQ(automation::animationColour(36), 0xF90000u);
-}
-
-TEST_F(ClockFixture, AFileReadEveryTickIsReadOnlyWhenItChanges) {
-    const fs::path file = rig.lib.setup / "Zevra Comport.txt";
-    testsupport::TempDataRoot::writeFile(file, "COM3\r\n");
-    rig.view.readouts = true;
-    const std::string& label = rig.view.consolePort;
-    automation::WatchedFile probe(file);
-    start(2026, 3, 10, 10, 30, 0);
-    rig.lib.clock.advance(10000);
-    EXPECT_EQ(label, "COM3");
-    for (int k = 0; k < 100; ++k)
-        probe.firstLine();
-    EXPECT_EQ(probe.reads(), 1);
-    testsupport::TempDataRoot::writeFile(file, "COM12\r\n");
-    rig.lib.clock.advance(200);
-    EXPECT_EQ(label, "COM12");
-    EXPECT_EQ(probe.firstLine(), "COM12");
-    EXPECT_EQ(probe.reads(), 2);
-    fs::remove(file);
-    rig.lib.clock.advance(200);
-    EXPECT_EQ(label, "");
 }
 
 // Ten ticks a second light the status LEDs; the window hears of a LED when its colour changes.

@@ -1,4 +1,5 @@
 #include "main/automation/MusicHistory.h"
+#include "main/automation/MusicScheduling.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -175,9 +176,9 @@ TEST_F(MusicHistoryTest, BackToBackSaveChecksTheMemo) {
     EXPECT_EQ(linesOf(kBackToBackFile), (std::vector<std::string>{"60", "5", "1", "1", "1", "1"}));
 }
 
-TEST_F(MusicHistoryTest, CategorySeparationPanelSavesOnlyNumbers) {
+TEST_F(MusicHistoryTest, CategorySeparationsSavesOnlyNumbers) {
     testsupport::TempDataRoot::writeFile(setup() / kCategorySeparationsFile, "5\r\n7\r\n");
-    CategorySeparationPanel panel(setup(), dialogs);
+    CategorySeparations panel(setup(), dialogs);
     std::vector<int> counts(50, 0);
     counts[0] = 12;
     counts[10] = 3; // "I"
@@ -198,4 +199,34 @@ TEST_F(MusicHistoryTest, CategorySeparationPanelSavesOnlyNumbers) {
     EXPECT_TRUE(panel.close());
     EXPECT_FALSE(panel.visible);
     EXPECT_EQ(linesOf(kCategorySeparationsFile), (std::vector<std::string>{"5", "", "9"}));
+}
+
+namespace {
+struct NamesMemo final : MusicNamesMemo {
+    std::vector<std::string> musicNames() const override { return names; }
+    void setMusicNames(std::vector<std::string> n) override { names = std::move(n); }
+    std::vector<std::string> names;
+};
+} // namespace
+
+// The program's close with the separation panel open saves numbers as the close picture does;
+// a line that is no number is not saved, and the event log says so: no box waits at the close.
+TEST_F(MusicHistoryTest, CategorySeparationsOpenAtTheProgramsCloseAreSavedWithoutABox) {
+    BackToBackMemo backToBack(setup(), dialogs);
+    SeparationSettings separations;
+    MusicCategoryDirectory categories(10);
+    NamesMemo names;
+    MusicScheduling music(backToBack, separations, categories, names, dialogs, log,
+                          {setup(), root.dataRoot() / "Reports"});
+    music.openCategorySeparations();
+    music.closeCategorySeparationsForProgramClose({"3", "", "7"});
+    EXPECT_EQ(linesOf(kCategorySeparationsFile), (std::vector<std::string>{"3", "", "7"}));
+
+    music.closeCategorySeparationsForProgramClose({"3", "x"});
+    EXPECT_EQ(linesOf(kCategorySeparationsFile), (std::vector<std::string>{"3", "", "7"}));
+    EXPECT_TRUE(dialogs.shown.empty());
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.back().title, "Category separations not saved");
+    EXPECT_EQ(log.entries.back().message, "Category Separations.txt was not saved: " +
+                                              std::string(CategorySeparations::kNumbersOnly));
 }

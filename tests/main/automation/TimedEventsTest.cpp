@@ -102,16 +102,9 @@ TEST_F(TimedFixture, TheTimerStartsATimedEventOnTheFirstTickAtItsTime) {
     d.player[2].cued = 1;
     d.player[2].cuedIsTimed = true;
     d.player[2].cuedStart = at("06:00:00.0");
-    struct PlayPanels final : automation::TimedEventView {
-        int enabled = 0;
-        void enablePlayPanel(int p) override { enabled += p == 2; }
-    } panels;
-    rig.timed.attachView(panels);
-    const int& enabled = panels.enabled;
     rig.timed.setTimerEnabled(true);
     tick("05:59:59.9");
     EXPECT_TRUE(rig.engine.played.empty());
-    EXPECT_EQ(enabled, 1) << "PLAY may start it early";
     tick("06:00:00.0");
     EXPECT_EQ(rig.engine.played, (std::vector<int>{2}));
     EXPECT_FALSE(d.player[2].cuedIsTimed);

@@ -383,6 +383,46 @@ TEST(CartWallViews, HoverHints) {
 // A deleted cart leaves every bank: its slots are emptied wherever they hold it, blanks around
 // it or not, and in cart-machine mode a line showing it is reset. The banks go back to their
 // file at shutdown.
+// The wall edit: with the bank on the rows, the cart display's selected cart goes onto the row
+// clicked; and a row's cart that the full list refuses at the line selected goes to the same
+// wall edit (the line waits on, the list keeps its 500 events).
+TEST(CartWallEdit, TheDisplaysCartGoesOntoTheButtonAlsoWhenTheFullListRefusesTheRow) {
+    Wall w(12);
+    playback::OnAirScreen& screen = w.screen();
+    w.wall.chooseView(RightView::Jingles);
+    screen.showCartDisplay(w.s.dirOf(cartNumber(3)));
+    screen.cartDisplayClicked();
+    ASSERT_TRUE(screen.cartDisplaySelected());
+    w.wall.rowClicked(2);
+    EXPECT_EQ(screen.row(2).cart, cartNumber(3));
+    EXPECT_FALSE(screen.cartDisplaySelected());
+    screen.showCartDisplay(w.s.dirOf(cartNumber(4)));
+    screen.cartDisplayClicked();
+    w.wall.rowClicked(3);
+    ASSERT_EQ(screen.row(3).cart, cartNumber(4));
+
+    // A full list; a line selected while the cart display is selected (the line selected last,
+    // let go, takes a double-clicked event and is selected again).
+    for (int n = 1; n <= playback::PlayList::kSlots; ++n)
+        w.s.appendCart(cartNumber(1 + n % 4));
+    screen.LoadStack();
+    screen.lineClicked(4);
+    screen.lineClicked(4);
+    ASSERT_EQ(screen.Selectedplay(), 0);
+    screen.showCartDisplay(w.s.dirOf(cartNumber(5)));
+    screen.cartDisplayClicked();
+    playback::EventTexts note;
+    note.cart = "NOTE";
+    note.title = "no room for this";
+    screen.loadEventAtLastLine(note);
+    ASSERT_NE(screen.Selectedplay(), 0);
+    ASSERT_TRUE(screen.cartDisplaySelected());
+    EXPECT_TRUE(screen.rowInsertRefused(3));
+    w.wall.rowClicked(3);
+    EXPECT_EQ(screen.row(3).cart, cartNumber(5));
+    EXPECT_EQ(w.s.playList.Schedulenumber(), playback::PlayList::kSlots);
+}
+
 TEST(CartWallFile, ADeletedCartLeavesEveryBankAndTheCartMachineLines) {
     Wall w(5, 5.0);
     using kestrane::playback::JingleBanks;

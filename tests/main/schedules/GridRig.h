@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "tests/main/library/LibraryRig.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/NoMusicNames.h"
 
 #include <gtest/gtest.h>
@@ -266,7 +267,7 @@ struct GridRig {
     }
 
     librarytest::LibraryRig lib;
-    schedules::KeepWeekAsIs keepWeekAsIs;
+    testsupport::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
     testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;

@@ -3,6 +3,7 @@
 #include "main/schedules/WeekScheduleStore.h"
 #include "tests/main/library/LibraryRig.h"
 #include "tests/main/schedules/WeekDays.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/NoMusicNames.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ struct HourTestRig {
     }
 
     librarytest::LibraryRig lib;
-    schedules::KeepWeekAsIs keepWeekAsIs;
+    testsupport::KeepWeekAsIs keepWeekAsIs;
     schedules::WeekScheduleStore store;
     testsupport::NoMusicNames noMusicNames;
     schedules::AirSchedule air;

@@ -3,6 +3,7 @@
 
 #include "platform/Files.h"
 #include "tests/main/schedules/WeekDays.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -71,7 +72,7 @@ TEST(ScheduleScenario, AnEditLeftUnsavedOverTheHourlyLoadIsStillSavedWithTheWeek
         // Save: the file holds the edit.
         ASSERT_TRUE(grid.save());
         schedules::WeekSchedule file;
-        schedules::KeepWeekAsIs asIs;
+        testsupport::KeepWeekAsIs asIs;
         schedules::WeekScheduleStore reader(s.dataRoot(), asIs, *s.eventLog, s.dialogs, s.clock);
         ASSERT_EQ(reader.LoadKN4Sched(file), 0);
         EXPECT_EQ(file.at(kTuesday, 12, 1).cartNo.str(), "A100") << protect;

@@ -359,7 +359,8 @@ TEST_F(MainScreenTest, PagingTheWallRipplesTheRowColoursForThreeTicks) {
 TEST_F(MainScreenTest, HelpTopicsComeFromTheHelpFolder) {
     screen.openHelpTopic(HelpTopic::Logs);
     EXPECT_EQ(view.helpCaption, "All About Logs in Kestrane");
-    EXPECT_FALSE(view.helpText) << "missing: the panel keeps its text";
+    EXPECT_EQ(view.helpText, std::optional<std::string>("The help file, Logs.rtf, was not found!"))
+        << "missing: the panel says which file it lacks";
     testsupport::TempDataRoot::writeFile(temp.dataRoot() / "KestraneHelp" / "Scheduling.rtf",
                                          "{\\rtf1 Hours}");
     screen.openHelpTopic(HelpTopic::Scheduling);

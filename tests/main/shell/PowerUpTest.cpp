@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/KeepWeekAsIs.h"
 #include "tests/support/NoMusicNames.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/SimulatedPc.h"
@@ -34,6 +35,13 @@ std::vector<std::string> lines(const fs::path& file) {
 
 [[maybe_unused]] bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// The main clock ticks: it counts a tick in the next tenth of a second.
+bool mainClockTicking(const StationProgram& program, platform::SimulatedClock& clock) {
+    const auto ticks = program.clockTimers->mainClockTicks();
+    clock.advance(100);
+    return program.clockTimers->mainClockTicks() > ticks;
 }
 
 // Lines of a log file that contain `text`.
@@ -230,7 +238,7 @@ public:
     kestrane::automation::SeparationSettings separations;
     testsupport::NoMusicNames noMusicNames;
     kestrane::schedules::AirSchedule airSchedule;
-    kestrane::schedules::KeepWeekAsIs keepWeekAsIs;
+    testsupport::KeepWeekAsIs keepWeekAsIs;
     kestrane::schedules::WeekScheduleStore weekStore;
     kestrane::schedules::WeekSchedule week;
     PowerUp powerUp;
@@ -323,9 +331,9 @@ TEST_F(PowerUpTest, FreshDataRootFirstStartAndNormalExit) {
               (std::vector<std::string>{"Configure for Windows OS", "Creating Directories",
                                         "Setting up software options", "Initializing files",
                                         "Loading directory"}));
-    EXPECT_TRUE(s.clockTimers->mainClockRunning());
+    const auto ticks = s.clockTimers->mainClockTicks();
     p.clock.advance(1000);
-    EXPECT_EQ(s.clockTimers->mainClockTicks(), 10u);
+    EXPECT_EQ(s.clockTimers->mainClockTicks(), ticks + 10u) << "the main clock runs";
     EXPECT_TRUE(s.powerUp->powerupDue() == false);
 
     // Normal exit: the question, then the saved state and the closing line.
@@ -349,7 +357,7 @@ TEST_F(PowerUpTest, FreshDataRootFirstStartAndNormalExit) {
     EXPECT_EQ(startup[2], "COMPORT CLOSED");
     EXPECT_EQ(startup[4], "START UP EVENT LOG");
     EXPECT_EQ(startup[5], "   Configure for Windows OS");
-    EXPECT_FALSE(s.clockTimers->mainClockRunning());
+    EXPECT_FALSE(mainClockTicking(s, p.clock));
     EXPECT_FALSE(s.creation().poweruptimer()->enabled());
 }
 
@@ -918,7 +926,7 @@ TEST_F(ShutdownTest, RefusedWhileTheAboutBoxShowsAndOnNo) {
     EXPECT_EQ(views.aboutBoxesClosed, 0);
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
     EXPECT_TRUE(fs::exists(setup() / "Automation is On"));
-    EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
+    EXPECT_TRUE(mainClockTicking(*p.program, p.clock));
     EXPECT_FALSE(p.program->shutDown());
 }
 
@@ -991,7 +999,7 @@ TEST_F(ShutdownTest, YesStopsEverythingAndDeletesTheMarkers) {
     EXPECT_TRUE(p.program->closeQuery());
     EXPECT_EQ(views.aboutBoxesClosed, 1);
     EXPECT_EQ(shownAs(p, "Saving Cart Rotation error"), Kind::Notify);
-    EXPECT_FALSE(p.program->clockTimers->mainClockRunning());
+    EXPECT_FALSE(mainClockTicking(*p.program, p.clock));
     EXPECT_FALSE(p.program->creation().poweruptimer()->enabled());
     EXPECT_FALSE(fs::exists(setup() / "Automation is On"));
     EXPECT_FALSE(fs::exists(setup() / "CurrentCueChannel.txt"));
@@ -1201,7 +1209,7 @@ TEST_F(PowerUpTest, ADamagedWeekFileDoesNotHoldTheStartUp) {
     Program p(temp);
     ASSERT_EQ(p.program->start(), MainWindowCreation::Outcome::Created);
     p.clock.advance(100);
-    EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
+    EXPECT_TRUE(mainClockTicking(*p.program, p.clock));
     EXPECT_TRUE(fs::exists(setup() / "Kestrane Is Open.txt"));
     EXPECT_EQ(p.program->station->WeekSchedule.eventCount(), 0);
     for (const auto& s : p.dialogs.shown)
@@ -1226,7 +1234,7 @@ TEST_F(PowerUpTest, TheFirstStartWritesTheBlankWeekWholeInOneWrite) {
         p.clock.advance(100);
     }
     EXPECT_FALSE(fs::exists(root() / "KestraneSchdl" / "PCSched.kst"));
-    EXPECT_TRUE(p.program->clockTimers->mainClockRunning());
+    EXPECT_TRUE(mainClockTicking(*p.program, p.clock));
     EXPECT_EQ(platform::listRegularFiles(root() / "KestraneSchdl"), std::vector<std::string>{});
     for (const auto& s : p.dialogs.shown)
         EXPECT_NE(s.kind, Kind::Message) << s.text;

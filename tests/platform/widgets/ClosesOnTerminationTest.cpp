@@ -1,13 +1,18 @@
 #include "platform/widgets/ClosesOnTermination.h"
+#include "platform/widgets/QtDialogs.h"
 #include "tests/support/TestApplication.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -52,6 +57,67 @@ TEST(ClosesOnTermination, ARequestClosesTheWindowWhenItCameBeforeOrAfterTheWindo
         ASSERT_EQ(::raise(SIGTERM), 0);
         QTest::qWait(200); // the request is delivered and finds no window
     }
+}
+
+// A request that comes while a box waits for an answer (a start-up question, before the window
+// is there) closes the box unanswered and tells the program's boxes that it is ending: the
+// question reads as no answer, no further box is shown, and the window, once built, is closed.
+TEST(ClosesOnTermination, ARequestDuringAQuestionClosesItUnansweredAndThenTheWindow) {
+    testsupport::testApplication();
+    platform::QtDialogs dialogs;
+    platform::ClosesOnTermination termination(&dialogs);
+    QMessageBox question(QMessageBox::Question, "Halvex", "SETUP QUESTION",
+                         QMessageBox::Yes | QMessageBox::No);
+    QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+    const int answer = question.exec(); // returns once the request closed it
+    EXPECT_NE(answer, QMessageBox::Yes);
+    EXPECT_TRUE(termination.requested());
+    EXPECT_TRUE(dialogs.closing());
+    EXPECT_FALSE(dialogs.ask("Another question?")) << "no box is shown any more";
+    EXPECT_FALSE(dialogs.chooseFile("Set Audio Library Path", "/"));
+    CountingWindow window;
+    termination.setWindow(window);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.closes == 1; }, 10000));
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A program whose start shows a box (Velmora-Tools' "No mixer present in the system !"): a
+// request that comes while the box waits for its answer closes the box unanswered, so the start
+// goes on to its end, and the window once the program's own loop runs, which the request then
+// ends. A window shown later than the box waits for that loop as well.
+TEST(ClosesOnTermination, ARequestWhileAStartUpBoxWaitsClosesTheBoxThenEndsTheProgramFromItsLoop) {
+    testsupport::testApplication();
+    platform::ClosesOnTermination termination(nullptr, true);
+    CountingWindow window;
+    termination.setWindow(window);
+    window.show();
+    platform::QtDialogs dialogs(&window, true);
+    std::ostringstream log;
+    dialogs.setLog(log);
+
+    bool boxShown = false;
+    QTimer::singleShot(0, [&] {
+        boxShown = QApplication::activeModalWidget() != nullptr;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+    });
+    dialogs.message("No mixer present in the system !");
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
+    EXPECT_EQ(window.closes, 0) << "the window closed before the program's loop ran";
+
+    // The program's loop: the window closes and the loop ends (a hang ends with 1).
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    bound.start(60000);
+    EXPECT_EQ(termination.exec(), 0);
+    EXPECT_EQ(window.closes, 1);
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #include "platform/widgets/QtDialogs.h"
 #include "tests/support/TestApplication.h"
+#include "tests/support/WindowInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -40,6 +48,37 @@ TEST(QtDialogs, WithNoScreenNothingWaitsAndEveryTextIsLogged) {
               "Kestrane-X question (no screen, answered No): Is this PC running Windows 10?\n"
               "Kestrane-X question (no screen, answered No): Is this PC running Windows 10?\n"
               "Kestrane-X file dialog (no screen, cancelled): Pick a file\n");
+}
+
+// A box opens in the middle of the screen, however small and near the screen's corner the window
+// it is raised over (the PC tools' start window, 180 x 400 at 25, 25): centred over such a
+// window it would be pushed against the screen's left edge. Its OK, clicked through the box's
+// own window, closes it.
+TEST(QtDialogs, ABoxOpensInTheMiddleOfTheScreenAndItsOkClosesIt) {
+    testApplication();
+    QWidget small(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    small.setGeometry(25, 25, 180, 400);
+    small.show();
+    platform::QtDialogs dialogs(&small, true);
+
+    QRect placed;
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = testsupport::openBox();
+        ASSERT_NE(box, nullptr);
+        placed = box->geometry();
+        testsupport::clickBoxButton(box, QMessageBox::Ok);
+        clicked = true;
+    });
+    dialogs.message("No mixer present in the system !");
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "OK did not close the box";
+
+    const QRect screen = small.screen()->availableGeometry();
+    // Within a few pixels: the box may settle its size once more after it shows.
+    EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 4) << placed.x();
+    EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 4) << placed.y();
+    EXPECT_GT(placed.left(), screen.left());
 }
 
 } // namespace

@@ -10,7 +10,13 @@
 //                         selected first, as a double-click would), "wait:<ms>" waits that long
 //                         before the next one, "gone:<path>" waits until that file is gone,
 //                         "button:<text>" clicks the shown button of that caption (a message box's
-//                         "&Yes", which has no object name)
+//                         "&Yes", which has no object name), "menu:<menu>" clicks the menu bar's
+//                         menu or item of that object name, "menu:<menu>/<item>" then the item of
+//                         that name in the menu it opened (and "menu:<menu>/<submenu>/<item>"
+//                         through a submenu), "key:<name>" presses a key ("Escape", "Return") in
+//                         the window that has the focus; "panel/name" is the control of that name
+//                         inside the named panel; "name@text" clicks the line of the list `name`
+//                         whose text begins with the text (a list's line, as an operator picks it)
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -27,7 +33,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QStyle>
@@ -38,6 +48,8 @@
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -67,6 +79,17 @@ QWidget* findButton(const QString& text) {
 QWidget* findVisible(const QString& name) {
     if (name.startsWith("button:"))
         return findButton(name.mid(7));
+    // "panel/name": the control of that name inside the panel of that name (two controls of
+    // one name in one window).
+    if (name.contains('/')) {
+        QWidget* panel = findVisible(name.section('/', 0, 0));
+        if (!panel)
+            return nullptr;
+        for (QWidget* w : panel->findChildren<QWidget*>(name.section('/', 1)))
+            if (w->isVisible() && w->isEnabled())
+                return w;
+        return nullptr;
+    }
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible())
             continue;
@@ -79,19 +102,12 @@ QWidget* findVisible(const QString& name) {
     return nullptr;
 }
 
-bool clickThroughWindow(QWidget* control) {
-    QWidget* top = control->window();
+// Presses and releases the left button at `local` of the top-level widget `top`, through its
+// window.
+bool clickAt(QWidget* top, QPoint local) {
     QWindow* window = top->windowHandle();
     if (!window)
         return false;
-    // A check box is clicked on its box, at the left of its row, as an operator clicks it.
-    QPoint at = control->rect().center();
-    if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        QStyleOptionButton option;
-        option.initFrom(box);
-        at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
-    }
-    const QPoint local = control->mapTo(top, at);
     const QPointF global = top->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), global, Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -100,6 +116,83 @@ bool clickThroughWindow(QWidget* control) {
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &release);
     return true;
+}
+
+// The menu-bar entry or menu item `name` shown now: where to click it (the top-level widget and
+// the point in it); false when it does not show yet.
+bool findMenuEntry(const QString& name, QWidget*& top, QPoint& at) {
+    const auto nameOf = [](QAction* a) {
+        return a->menu() ? a->menu()->objectName() : a->objectName();
+    };
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        // An open menu (a popup of its own): its items.
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            for (QAction* a : menu->actions())
+                if (nameOf(a) == name && a->isVisible() && a->isEnabled()) {
+                    top = menu;
+                    at = menu->actionGeometry(a).center();
+                    return true;
+                }
+            continue;
+        }
+        for (QMenuBar* bar : w->findChildren<QMenuBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            for (QAction* a : bar->actions())
+                if (nameOf(a) == name && a->isVisible() && a->isEnabled()) {
+                    top = bar->window();
+                    at = bar->mapTo(top, bar->actionGeometry(a).center());
+                    return true;
+                }
+        }
+    }
+    return false;
+}
+
+bool pressKey(const QString& name) {
+    const int key = name == "Escape" ? Qt::Key_Escape : (name == "Return" ? Qt::Key_Return : 0);
+    QWindow* window = QGuiApplication::focusWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        window = modal->windowHandle();
+    if (!key || !window)
+        return false;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
+}
+
+// The centre of the line of `list` whose text begins with `text`, in the list's viewport.
+std::optional<std::pair<QWidget*, QPoint>> lineOf(QWidget* control, const QString& text) {
+    auto* list = qobject_cast<QListWidget*>(control);
+    if (!list)
+        return std::nullopt;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (!item->text().startsWith(text))
+            continue;
+        list->scrollToItem(item);
+        return std::make_pair(list->viewport(), list->visualItemRect(item).center());
+    }
+    return std::nullopt;
+}
+
+bool clickThroughWindow(QWidget* control, std::optional<QPoint> point = std::nullopt) {
+    QWidget* top = control->window();
+    QWindow* window = top->windowHandle();
+    if (!window)
+        return false;
+    // A check box is clicked on its box, at the left of its row, as an operator clicks it.
+    QPoint at = point.value_or(control->rect().center());
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    }
+    return clickAt(top, control->mapTo(top, at));
 }
 
 void tick(Clicker& c, QTimer& timer) {
@@ -143,10 +236,40 @@ void tick(Clicker& c, QTimer& timer) {
         c.clicked << c.names.takeFirst();
         return;
     }
+    if (entry.startsWith("menu:")) {
+        // One level at a time: the first name left is clicked once it shows, the rest waits.
+        const QString path = entry.mid(5);
+        QWidget* top = nullptr;
+        QPoint at;
+        if (!findMenuEntry(path.section('/', 0, 0), top, at)) {
+            if (++c.waitedTicks > 300)
+                timer.stop();
+            return;
+        }
+        c.waitedTicks = 0;
+        qInfo("clicker: clicked menu %s", qPrintable(path.section('/', 0, 0)));
+        const QString rest = path.section('/', 1);
+        if (rest.isEmpty())
+            c.clicked << c.names.takeFirst();
+        else
+            c.names.front() = "menu:" + rest;
+        QTimer::singleShot(0, top, [top, at] { clickAt(top, at); });
+        return;
+    }
+    if (entry.startsWith("key:")) {
+        qInfo("clicker: pressed %s", qPrintable(entry));
+        c.clicked << c.names.takeFirst();
+        QTimer::singleShot(0, [key = entry.mid(4)] { pressKey(key); });
+        return;
+    }
     const auto equals = entry.indexOf('=');
-    const QString name = equals < 0 ? entry : entry.left(equals);
+    const auto at = equals < 0 ? entry.indexOf('@') : -1;
+    const QString name = equals >= 0 ? entry.left(equals) : at >= 0 ? entry.left(at) : entry;
     QWidget* control = findVisible(name);
-    if (!control || !control->window()->windowHandle()) {
+    std::optional<std::pair<QWidget*, QPoint>> line;
+    if (control && at >= 0)
+        line = lineOf(control, entry.mid(at + 1));
+    if (!control || !control->window()->windowHandle() || (at >= 0 && !line)) {
         if (++c.waitedTicks > 300) // a minute: the control never came
             timer.stop();
         return;
@@ -157,8 +280,11 @@ void tick(Clicker& c, QTimer& timer) {
     // running) would not fire, and the next entries must be clicked in there.
     qInfo("clicker: clicked %s", qPrintable(entry));
     c.clicked << c.names.takeFirst();
-    QTimer::singleShot(0, control, [control, entry, equals] {
-        clickThroughWindow(control);
+    QTimer::singleShot(0, control, [control, entry, equals, line] {
+        if (line)
+            clickThroughWindow(line->first, line->second);
+        else
+            clickThroughWindow(control);
         if (equals < 0)
             return;
         // Typed as keys into the window, which hands them to the control the click focused.

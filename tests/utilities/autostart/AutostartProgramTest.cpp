@@ -1,12 +1,14 @@
 // The built launcher run as a station PC runs it at log-on.
 
 #include "platform/Files.h"
+#include "tests/support/ScreenTermination.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -91,6 +93,31 @@ TEST(AutostartProgram, ElsewhereItWritesTheInstructionsAndEndsWithoutStartingAny
               std::string::npos)
         << output;
     EXPECT_FALSE(fs::exists(record));
+}
+
+} // namespace
+
+namespace {
+
+// A termination request while the launcher's window shows ends it in order (exit code 0, not
+// killed by the signal), in its place or elsewhere (where it showed its instructions, which with
+// no screen went to its output, and has no window).
+TEST(AutostartProgram, ATerminationRequestWhileItRunsEndsItInOrder) {
+    if (!fs::exists(testsupport::RunningProgram::builtTestFile("kestrane_screen_clicker.so")))
+        GTEST_SKIP() << "the clicker is not built";
+    testsupport::TempDataRoot temp;
+    const fs::path velmora = temp.systemDrive() / "Velmora";
+    if (!installLauncher(velmora / "Ombrix" / "KestraneSetup"))
+        GTEST_SKIP() << "autostart is not built";
+    writeStub(velmora / "Kestrane-Ombrix", temp.path() / "stub-folder.txt");
+    testsupport::preparePlace(temp.path());
+    const auto end = testsupport::terminateFromScreen(
+        velmora / "Ombrix" / "KestraneSetup" / "autostart", temp.path(), "autostart", "Label1");
+    ASSERT_TRUE(end.clicked) << end.output;
+    ASSERT_TRUE(end.status) << "the launcher stayed\n" << end.output;
+    EXPECT_TRUE(WIFEXITED(*end.status) && WEXITSTATUS(*end.status) == 0) << end.output;
+    std::cout << "[SIGTERM with its window in front] autostart ended after " << end.ms
+              << " ms (running when asked: " << end.runningWhenAsked << ")\n";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/WaveFormat.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "tests/support/ScreenTermination.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TempDataRoot.h"
 #include "utilities/corvextools/TestRecorder.h"
@@ -45,4 +46,20 @@ TEST(CorvexToolsProgram, ReadsItsOwnRecordFormatKeepsRunningAndEndsOnATerminatio
     const auto status = tools.waitExit(60s);
     ASSERT_TRUE(status) << output();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << output();
+}
+
+// A termination request with each of the tool's screens in front ends it in order (exit code 0,
+// not killed by the signal): the HID window of its first second, the test window, and the test
+// window once its start-up panel was closed by its close picture.
+TEST(CorvexToolsProgram, ATerminationRequestWithEachScreenInFrontEndsTheTool) {
+    const fs::path built = testsupport::builtProgram("Corvex-Tools");
+    if (built.empty() || !fs::exists(built) ||
+        !fs::exists(testsupport::RunningProgram::builtTestFile("kestrane_screen_clicker.so")))
+        GTEST_SKIP() << "Corvex-Tools or the clicker is not built";
+    testsupport::expectEndsInOrderFromEachScreen(
+        built, {
+                   {"HID window", ""},
+                   {"test window", "Label49"},
+                   {"test window, start-up panel closed", "closestartupbtn"},
+               });
 }

@@ -29,7 +29,7 @@ namespace {
 const std::vector<std::string>& kPlay = testsupport::kCorvexPlay;
 const std::vector<std::string>& kRecord = testsupport::kCorvexRecord;
 
-struct LinkRecorder : LinkView {
+struct LinkRecorder : NoLinkView {
     void showLamps(std::optional<Lamp> l) override { lit = l; }
     std::optional<Lamp> lit;
 };
@@ -341,6 +341,29 @@ TEST(CorvexCodecs, TheCardTheUnitHearsIsProgramItsTwinCueAndItsRecordCard) {
     EXPECT_NE(rig.tools->link().startUpText().find("SETUP COMPLETE"), std::string::npos);
 }
 
+// Once the codecs are assigned, the record input of each of the unit's cards that the PC
+// records from is set to 2050 of 65535: the card's first control with a capture volume. The
+// PC's own card and a codec card with no record device are left as they are.
+TEST(CorvexCodecs, AssignedCodecsRecordAt2050OfTheirFirstCaptureControl) {
+    Rig rig(kPlay,
+            {"HDA Intel PCH: ALC892 Analog (hw:0,0)", "USB Audio CODEC: USB Audio (hw:1,0)"});
+    rig.mixer.cardList = {{0, "HDA Intel PCH", {{"Capture", false, false, true, true}}},
+                          {1,
+                           "USB Audio CODEC",
+                           {{"PCM", true, true},
+                            {"Mic", false, false, true, true},
+                            {"Line", false, false, true, true}}},
+                          {2, "USB Audio CODEC", {{"Mic", false, false, true, true}}}};
+    rig.bringUp();
+    ASSERT_TRUE(rig.runUntil([&] { return rig.tools->tone().device() == 1; }, 4000));
+    rig.mixer.settings.clear(); // the search's own mixer reset
+    rig.unit.send("SL=A");
+    rig.clock.advance(300);
+    using Setting = platform::audio::FakeSoundMixer::Setting;
+    EXPECT_EQ(rig.mixer.settings,
+              (std::vector<Setting>{{1, "Mic", platform::audio::MixerSide::Capture, 2050}}));
+}
+
 TEST(CorvexCodecs, AudioBeforeTheFirstTonePicksCardZero) {
     Rig rig;
     rig.unit.hearsAudio = true; // the start-up's "!SL +!" is answered "SL=A"
@@ -433,7 +456,7 @@ TEST(CorvexLabels, SavedWholeAndReadAtTheNextStart) {
 
 namespace {
 
-struct FrameRecorder : CorvexToolsView {
+struct FrameRecorder : NoCorvexToolsView {
     void showTestWindow() override { ++testWindowShown; }
     void showHidStatus(const std::string& text) override { hidStatus.push_back(text); }
     int testWindowShown = 0;
@@ -733,7 +756,7 @@ TEST(CorvexManual, CodecLabelsTakeTheSelectedCardOrSayWhy) {
 }
 
 TEST(CorvexManual, PlayersPlayOnTheirCardsAndShowTimeLeftAndLevel) {
-    struct Frame : CorvexToolsView {
+    struct Frame : NoCorvexToolsView {
         void showLevels(int p, int c, int) override {
             programPeak = std::max(programPeak, p);
             cuePeak = std::max(cuePeak, c);

@@ -36,7 +36,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class RecordingView final : public FtpSenderView {
+class RecordingView final : public NoFtpSenderView {
 public:
     void showStatus(const std::string& t) override { statuses.push_back(t); }
     std::string status() const { return statuses.empty() ? "" : statuses.back(); }

@@ -14,7 +14,7 @@ using namespace kestrane::tools;
 
 namespace {
 
-struct Shown : ComTerminalView {
+struct Shown : NoComTerminalView {
     void showPortState(bool open) override { portOpen = open; }
     void showCommand(const std::string& t) override { command = t; }
     void showReturn(const std::string& t, bool expecting) override {
@@ -194,7 +194,7 @@ TEST(ComTerminal, ListsAndHelpAreSavedAndReadBack) {
     EXPECT_TRUE(r.terminal.saveHelpOnRequest("our help"));
     Shown again;
     r.terminal.attachView(again);
-    struct HelpSeen : ComTerminalView {
+    struct HelpSeen : NoComTerminalView {
         void showHelp(const std::string& t) override { text = t; }
         void showHelpStatus(const std::string& s) override { status = s; }
         std::string text, status;

@@ -30,7 +30,7 @@ struct TwoCards {
     std::ostringstream log;
 };
 
-struct Recorder : SoundMixersView {
+struct Recorder : NoSoundMixersView {
     void showVolume(std::optional<int> p) override { volume = p; }
     void showMute(std::optional<bool> m) override { mute = m; }
     std::optional<int> volume = -2;

@@ -1,6 +1,7 @@
 // The built Velmora-Tools run as a station PC runs it, without a screen.
 
 #include "platform/Files.h"
+#include "tests/support/ScreenTermination.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -33,4 +34,19 @@ TEST(VelmoraToolsProgram, RunsItsCreateHandlersKeepsRunningAndEndsOnATermination
     const auto status = tools.waitExit(60s);
     ASSERT_TRUE(status) << output();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << output();
+}
+
+// A termination request with each of the program's windows in front ends it in order (exit code
+// 0, not killed by the signal): the start window alone and each tool window its button opened.
+TEST(VelmoraToolsProgram, ATerminationRequestWithEachWindowInFrontEndsTheProgram) {
+    const fs::path built = testsupport::builtProgram("Velmora-Tools");
+    if (built.empty() || !fs::exists(built) ||
+        !fs::exists(testsupport::RunningProgram::builtTestFile("kestrane_screen_clicker.so")))
+        GTEST_SKIP() << "Velmora-Tools or the clicker is not built";
+    testsupport::expectEndsInOrderFromEachScreen(built, {{"start window", ""},
+                                                         {"PC Info", "button1"},
+                                                         {"PC Setup", "button2"},
+                                                         {"Sound", "button3"},
+                                                         {"Sig Gen", "button4"},
+                                                         {"Com", "button5"}});
 }

@@ -1,5 +1,7 @@
 #include "utilities/autostart/windows/LauncherWindow.h"
 
+#include "common/windows/ScaledWindow.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QScreen>
@@ -26,6 +28,8 @@ LauncherWindow::LauncherWindow(QWidget* parent)
     font.setPointSize(12);
     label1_->setFont(font);
     label1_->setStyleSheet("color: #FFFFFF; background: transparent;");
+    // Drawn for a 1024 x 768 screen; larger with a larger screen.
+    common::scaleWindow(*this, common::companionPermille(nullptr));
 }
 
 void LauncherWindow::showCaption(const std::string& caption) {
@@ -38,7 +42,7 @@ void LauncherWindow::showStarting(const std::string& text) {
 
 void LauncherWindow::centreOnScreen() {
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+        move(common::centredOn(s->availableGeometry(), size()));
 }
 
 } // namespace kestrane::autostart

@@ -1,5 +1,6 @@
 #include "utilities/corvextools/windows/HidWindow.h"
 
+#include "common/windows/ScaledWindow.h"
 #include "platform/widgets/ListLines.h"
 
 #include <QHBoxLayout>
@@ -45,6 +46,9 @@ HidWindow::HidWindow(HidWatch& watch, std::function<void()> queryCueCodec, QWidg
     connect(clear, &QPushButton::clicked, this, [this] { watch_.clearLog(); });
     connect(query, &QPushButton::clicked, this, [queryCueCodec] { queryCueCodec(); });
     watch_.attachView(*this);
+    resize(480, 520);
+    // Drawn for a 1024 x 768 screen; larger with a larger screen.
+    common::scaleWindow(*this, common::companionPermille(nullptr));
 }
 
 void HidWindow::showDevices(const std::vector<std::string>& lines) {

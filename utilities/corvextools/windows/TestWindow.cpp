@@ -1,5 +1,6 @@
 #include "utilities/corvextools/windows/TestWindow.h"
 
+#include "common/windows/ScaledWindow.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kestrane::corvextools {
@@ -61,7 +63,18 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     heading_->setObjectName("Label49");
     heading_->setAlignment(Qt::AlignCenter);
     heading_->setStyleSheet("font-weight:bold;");
-    layout->addWidget(heading_);
+    // The heading's row also holds `testpnl`, the small lamp a "G=" reply (a switcher reply
+    // whose first letter was lost on the line) lights; hidden until one comes.
+    auto* headingRow = new QHBoxLayout;
+    headingRow->addWidget(heading_, 1);
+    indicator_ = new QLabel(main);
+    indicator_->setObjectName("testpnl");
+    indicator_->setFixedSize(12, 12);
+    indicator_->setStyleSheet("background:lime;border:1px solid #404040;");
+    indicator_->setToolTip("A switcher reply came without its first letter");
+    indicator_->hide();
+    headingRow->addWidget(indicator_);
+    layout->addLayout(headingRow);
     auto* top = new QHBoxLayout;
     top->addWidget(buildSwitchers());
     top->addWidget(buildLogic());
@@ -82,6 +95,8 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     buildErrorPanel();
     buildMenus();
     resize(980, 690);
+    // Drawn for a 1024 x 768 screen; larger with a larger screen.
+    common::scaleWindow(*this, common::companionPermille(nullptr));
 
     tools_.pcCheck().attachView(*this);
     tools_.link().attachView(*this);
@@ -90,6 +105,8 @@ TestWindow::TestWindow(CorvexTools& tools, HidWindow& hidWindow, platform::Dialo
     tools_.recorder().attachView(*this);
     showSourceLabels(tools_.link().sourceLabels(), false);
     showTestSeconds("3");
+    // Program input 1 has the keyboard when the window comes up.
+    switchers_[0][0]->setFocus();
 }
 
 void TestWindow::hint(QWidget* widget, const QString& text) {
@@ -507,11 +524,11 @@ void TestWindow::buildPortLog() {
 
 void TestWindow::buildStartUpPanel() {
     startUpPanel_ = new QGroupBox("SYSTEM STARTUP", centralWidget());
-    startUpPanel_->setObjectName("alldatapnl");
+    startUpPanel_->setObjectName("mainalldatapnl");
     startUpPanel_->setAutoFillBackground(true);
     auto* v = new QVBoxLayout(startUpPanel_);
     startUpText_ = new QPlainTextEdit(startUpPanel_);
-    startUpText_->setObjectName("alldatatext");
+    startUpText_->setObjectName("alldatapnl");
     startUpText_->setReadOnly(true);
     startUpText_->viewport()->installEventFilter(this);
     v->addWidget(startUpText_);
@@ -645,6 +662,10 @@ void TestWindow::showStartUpPanel(bool shown) {
     }
 }
 
+void TestWindow::showIndicator() {
+    indicator_->show();
+}
+
 void TestWindow::showPortLabel(const std::string& text) {
     portLabel_->setText(QString::fromStdString(text));
     portLabel_->setStyleSheet(text.rfind("Testing", 0) == 0 ? "background:yellow;" : "");
@@ -746,6 +767,11 @@ void TestWindow::showRetestButton(bool shown) {
 // -----------------------------------------------------------------------------------
 
 void TestWindow::showTestWindow() {
+    // In the middle of the screen: with no window manager it would open at the top left. Laid
+    // out first, so that it is placed at the size it shows at.
+    layout()->activate();
+    if (const QScreen* s = screen())
+        move(common::centredOn(s->availableGeometry(), size()));
     show();
     raise();
     activateWindow();

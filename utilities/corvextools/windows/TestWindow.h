@@ -43,7 +43,7 @@ public:
     void showStartUpPanel(bool shown) override;
     void showPortLabel(const std::string& text) override;
     void showSwitcher(Switcher which, int state) override;
-    void showIndicator() override {}
+    void showIndicator() override;
     void showLamps(std::optional<Lamp> lit) override;
     void showOutputPin(int pin) override;
     void showEventLog(const std::vector<std::string>& lines) override;
@@ -115,6 +115,7 @@ private:
     QWidget* portLogPanel_ = nullptr;
     QListWidget* portLog_ = nullptr;
     QLabel* heading_ = nullptr;        // Label49
+    QLabel* indicator_ = nullptr;      // testpnl
     QWidget* errorPanel_ = nullptr;    // errorpnl
     QListWidget* errorList_ = nullptr; // errorlistbox
     QLineEdit* overrideBox_ = nullptr; // Edit4

@@ -2,6 +2,7 @@
 // folder is the current folder, the station's data root "Ombrix" there, else
 // <system drive>/Velmora/Ombrix.
 
+#include "common/windows/ScaledWindow.h"
 #include "platform/Files.h"
 #include "platform/FontLibrary.h"
 #include "platform/NamedLock.h"
@@ -33,19 +34,21 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    // A termination request ends the tool in order from whichever of its windows or boxes
+    // shows, its refusal to start included: the test window is closed (its port closed) and
+    // the loop ends.
+    platform::QtDialogs dialogs;
+    platform::ClosesOnTermination termination(&dialogs, true);
     platform::useProgramFont();
     QApplication::setApplicationName("Corvex-Tools");
     QApplication::setApplicationDisplayName("Velmora Corvex Tools");
 
-    platform::QtDialogs dialogs;
     // Before any window or port: one copy, and never beside the main program or the editor.
     std::unique_ptr<platform::NamedLock> held;
     if (const auto refusal = takeStartLock(platform::NamedLocks(), held)) {
         dialogs.message(*refusal);
         return 0;
     }
-
-    platform::ClosesOnTermination termination;
 
     platform::RealClock clock;
     platform::QtTimerService timers;
@@ -66,16 +69,19 @@ int main(int argc, char* argv[]) {
 
     // The HID window shows first; about a second later the test window replaces it. Closing
     // the test window ends the program.
-    HidWindow hidWindow(tools.hid(), [&tools] { tools.queryCueCodec(); });
+    HidWindow hidWindow(tools.hid(), [&tools] { tools.sendCueCodecQuery(); });
     TestWindow testWindow(tools, hidWindow, dialogs);
     dialogs.setParent(&testWindow);
     termination.setWindow(testWindow);
-    hidWindow.resize(480, 520);
+    // The boxes and menus at the screen's scale, as the windows are.
+    platform::useProgramFont(
+        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        hidWindow.move(screen->geometry().center() - hidWindow.rect().center());
+        hidWindow.move(common::centredOn(screen->availableGeometry(), hidWindow.size()));
     hidWindow.show();
+    hidWindow.activateWindow();
     tools.start();
-    const int code = app.exec();
+    const int code = termination.exec();
     tools.close();
     return code;
 }

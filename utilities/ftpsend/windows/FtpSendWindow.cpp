@@ -1,5 +1,9 @@
 #include "utilities/ftpsend/windows/FtpSendWindow.h"
 
+#include "common/windows/ScaledWindow.h"
+#include "platform/FontLibrary.h"
+#include "platform/widgets/OwnWindows.h"
+
 #include <QCloseEvent>
 #include <QFont>
 #include <QFrame>
@@ -57,9 +61,10 @@ FtpSendWindow::FtpSendWindow(FtpSender& sender, QWidget* parent)
     setFixedSize(kWidth, kHeight);
 
     auto* title = make<QLabel>(this, "Label1", "VELMORA OMBRIX FTP SUPPORT");
+    // The program's face, a third larger and bold: the window's heading.
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
+    bold.setPixelSize(platform::kProgramFontPixels + 4);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
     make<QLabel>(this, "Label2", "Enter Name and Call sign");
@@ -87,6 +92,11 @@ FtpSendWindow::FtpSendWindow(FtpSender& sender, QWidget* parent)
 
     connect(button2_, &QPushButton::clicked, this, [this] { sender_.send(typedName()); });
     connect(button1_, &QPushButton::clicked, this, [this] { sender_.abortTransfer(); });
+    // The window's only close is its frame's, which a station without a window manager does
+    // not draw: Escape closes it (and so ends the program, its name kept).
+    platform::closeOnEscape(*this, [this] { close(); });
+    // Drawn for a 1024 x 768 screen; larger with a larger screen.
+    common::scaleWindow(*this, common::companionPermille(nullptr));
 }
 
 QString FtpSendWindow::helpText() {
@@ -140,7 +150,7 @@ void FtpSendWindow::showProgress(std::int64_t position, std::int64_t maximum) {
 
 void FtpSendWindow::centreOnScreen() {
     if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+        move(common::centredOn(s->availableGeometry(), size()));
 }
 
 void FtpSendWindow::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,7 +70,12 @@ TermWindow::TermWindow(ComTerminal& terminal, platform::Dialogs& dialogs, QWidge
     setWindowTitle("  Velmora Com Port Utility");
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel("VELMORA COM PORT UTILITY WINDOW", this);
-    heading->setStyleSheet("font-weight: bold; font-size: 15px; color: rgb(37, 43, 114);");
+    heading->setStyleSheet("color: rgb(37, 43, 114);");
+    // Set, not styled: the heading grows with the screen as the window does.
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    heading->setFont(bold);
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 
@@ -255,6 +262,7 @@ TermWindow::TermWindow(ComTerminal& terminal, platform::Dialogs& dialogs, QWidge
 
     connect(list_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { terminal_.sendListLine(list_->row(item)); });
+    list_->viewport()->installEventFilter(this);
     connect(newList, &QPushButton::clicked, this,
             [this] { editor_->setVisible(!editor_->isVisible()); });
     connect(openList, &QPushButton::clicked, this, [this] {
@@ -317,6 +325,10 @@ bool TermWindow::eventFilter(QObject* watched, QEvent* event) {
                 comment_->setStyleSheet("QLabel { background: rgb(255, 255, 225); }");
             }
     }
+    // `COMMANDLISTBOXClick` on the list where no line is: there is nothing to send.
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        !list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        terminal_.sendListLine(-1);
     // `singlecommandboxKeyUp`: Enter released in the single command box sends it.
     if (watched == single_ && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();

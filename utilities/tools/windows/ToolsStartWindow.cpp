@@ -1,6 +1,8 @@
 #include "utilities/tools/windows/ToolsStartWindow.h"
 
+#include "common/ScreenScale.h"
 #include "common/windows/PcInfoWindow.h"
+#include "common/windows/ScaledWindow.h"
 #include "platform/widgets/OwnWindows.h"
 #include "utilities/tools/windows/PcSetupWindow.h"
 #include "utilities/tools/windows/SigGenWindow.h"
@@ -33,18 +35,22 @@ constexpr ToolButton kButtons[kToolCount] = {
     {"button5", "Com", Tool::Com},
 };
 
-// Dark blue RGB 37, 43, 114; the button under the mouse turns red.
+// Dark blue RGB 37, 43, 114; the button under the mouse turns red. Bold, a little larger than
+// the program's face (the font is set, not styled, so that it grows with the screen).
 const char* const kButtonStyle = "QPushButton { color: rgb(37, 43, 114); background: transparent;"
-                                 " border: none; font-weight: bold; font-size: 15px; }"
+                                 " border: none; }"
                                  "QPushButton:hover { color: red; }";
+constexpr int kButtonFontPixels = 15;
 
 } // namespace
 
-QImage ToolsStartWindow::backgroundPicture() {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+QImage ToolsStartWindow::backgroundPicture(int permille) {
+    QImage image(common::scaledLength(kWidth, permille), common::scaledLength(kHeight, permille),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
+    p.scale(image.width() / double(kWidth), image.height() / double(kHeight));
     // A tall plate with rounded ends and a notch for the title: the shape the mask follows.
     QPainterPath plate;
     plate.addRoundedRect(QRectF(0, 20, kWidth, kHeight - 20), 40, 40);
@@ -69,18 +75,20 @@ QImage ToolsStartWindow::backgroundPicture() {
 ToolsStartWindow::ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dialogs,
                                    platform::TimerService& timers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), program_(program),
-      picture_(backgroundPicture()) {
+      permille_(common::companionPermille(nullptr)), picture_(backgroundPicture(permille_)) {
     setObjectName("Ttoolsstartform");
     setWindowTitle("Velmora Tools");
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(kWidth, kHeight);
-    setMask(QBitmap::fromImage(picture_.createAlphaMask()));
-    move(kLeft, kTop);
 
     for (int i = 0; i < kToolCount; ++i) {
         auto* b = new QPushButton(kButtons[i].caption, this);
         b->setObjectName(kButtons[i].name);
         b->setStyleSheet(kButtonStyle);
+        QFont bold = b->font();
+        bold.setBold(true);
+        bold.setPixelSize(kButtonFontPixels);
+        b->setFont(bold);
         b->setCursor(Qt::PointingHandCursor);
         b->setGeometry(20, 90 + i * 56, kWidth - 40, 40);
         const Tool tool = kButtons[i].tool;
@@ -95,6 +103,9 @@ ToolsStartWindow::ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dia
                          "QToolButton:hover { background: red; }");
     close->setGeometry(kWidth / 2 - 9, kHeight - 40, 18, 18);
     connect(close, &QToolButton::clicked, this, &ToolsStartWindow::closeRequested);
+    common::scaleWindow(*this, permille_);
+    setMask(QBitmap::fromImage(picture_.createAlphaMask()));
+    move(common::scaledLength(kLeft, permille_), common::scaledLength(kTop, permille_));
 
     // The tool windows, in the order the program creates them; all hidden.
     pcInfo_ = std::make_unique<common::PcInfoWindow>(program.pcInformation());
@@ -104,6 +115,7 @@ ToolsStartWindow::ToolsStartWindow(ToolsProgram& program, platform::Dialogs& dia
     term_ = std::make_unique<TermWindow>(program.terminal(), dialogs);
     windows_ = {pcInfo_.get(), pcSetup_.get(), sound_.get(), sigGen_.get(), term_.get()};
     for (QWidget* w : windows_) {
+        common::scaleWindow(*w, permille_);
         w->installEventFilter(this);
         // No close box of their own with no window manager: Escape closes them as one would
         // (the PC information window sees to its own).
@@ -131,16 +143,17 @@ void ToolsStartWindow::showTool(Tool tool, bool visible) {
     }
     // Beside the start window, whose buttons stay clear of it: they open and close the tools.
     // On a small screen the window gives up width rather than lie over them.
+    const int gap = common::scaledLength(kGap, permille_);
     if (const QScreen* s = screen()) {
         const QRect room = s->geometry();
-        const int left = x() + width() + kGap;
+        const int left = x() + width() + gap;
         const QSize fits(
             std::max(w->minimumWidth(), std::min(w->width(), room.right() + 1 - left)),
             std::max(w->minimumHeight(), std::min(w->height(), room.bottom() + 1 - y())));
         if (fits != w->size())
             w->resize(fits);
     }
-    platform::showOver(*w, *this, QPoint(width() + kGap, 0));
+    platform::showOver(*w, *this, QPoint(width() + gap, 0));
 }
 
 bool ToolsStartWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -24,6 +24,8 @@ class TermWindow;
 // own background picture, at 25, 25 on the screen. Five text buttons (`button1` "PC Info" ..
 // `button5` "Com") each open or close one tool window, at most one at a time; the close picture
 // `Image1` ends the program. It owns the five tool windows, all created at start and hidden.
+// Its sizes and places are those of a 1024 x 768 screen; it and its tool windows grow with a
+// larger one (common::companionPermille).
 class ToolsStartWindow final : public QWidget, public ToolSwitchView {
     Q_OBJECT
 public:
@@ -41,8 +43,11 @@ public:
     void showTool(Tool tool, bool visible) override;
 
     QWidget* toolWindow(Tool tool) const;
-    // The background picture the window's shape is cut from: transparent outside the shape.
-    static QImage backgroundPicture();
+    // The background picture the window's shape is cut from: transparent outside the shape;
+    // drawn at `permille` thousandths of the window's design size.
+    static QImage backgroundPicture(int permille = 1000);
+    // The factor the window and its tool windows were scaled by, in thousandths.
+    int permille() const { return permille_; }
 
 signals:
     // The close picture was clicked: the program ends.
@@ -54,6 +59,7 @@ protected:
 
 private:
     ToolsProgram& program_;
+    int permille_;
     QImage picture_;
     std::unique_ptr<common::PcInfoWindow> pcInfo_;
     std::unique_ptr<PcSetupWindow> pcSetup_;

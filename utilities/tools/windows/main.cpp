@@ -4,6 +4,7 @@
 // help file "Velmora Com Port/Help" under the current folder aside).
 
 #include "common/SystemPcFacts.h"
+#include "common/windows/ScaledWindow.h"
 #include "platform/Files.h"
 #include "platform/FontLibrary.h"
 #include "platform/PcProfile.h"
@@ -12,9 +13,9 @@
 #include "platform/RealClock.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
-#include "platform/TerminationSignal.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundMixer.h"
+#include "platform/widgets/ClosesOnTermination.h"
 #include "platform/widgets/QtDialogs.h"
 #include "utilities/tools/ToolsProgram.h"
 #include "utilities/tools/windows/ToolsStartWindow.h"
@@ -30,12 +31,12 @@ int main(int argc, char* argv[]) {
     // Folders and files of the station never writable by other users, whatever the umask.
     platform::withholdWriteFromOthers();
     QApplication app(argc, argv);
+    // A termination request ends the program as its close picture does, from whichever of its
+    // windows or boxes shows ("No mixer present in the system !" at its start included).
+    platform::ClosesOnTermination termination(nullptr, true);
     platform::useProgramFont();
     QApplication::setApplicationName("Velmora-Tools");
     QApplication::setApplicationDisplayName("Velmora Tools");
-
-    platform::TerminationSignal termination;
-    termination.listen([] { QApplication::quit(); });
 
     platform::RealClock clock;
     platform::QtTimerService timers;
@@ -56,8 +57,13 @@ int main(int argc, char* argv[]) {
     // The start window and, hidden, the tool windows; then their create handlers.
     ToolsStartWindow window(program, dialogs, timers);
     dialogs.setParent(&window);
+    termination.setWindow(window);
     QObject::connect(&window, &ToolsStartWindow::closeRequested, &app, &QApplication::quit);
+    // The boxes and menus at the screen's scale, as the windows are.
+    platform::useProgramFont(
+        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
     window.show();
+    window.activateWindow();
     program.open();
-    return app.exec();
+    return termination.exec();
 }

@@ -10,6 +10,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +38,9 @@ constexpr int kTuesday = 3; // 10 March 2026
 // The scheduler's station with a few carts and a way to a new run on another data root.
 class Station : public testsupport::SchedulerStation {
 public:
-    explicit Station(const std::vector<std::string>& carts = {"0101", "0102", "0103", "VT01"})
-        : SchedulerStation(carts) {}
+    explicit Station(const std::vector<std::string>& carts = {"0101", "0102", "0103", "VT01"},
+                     QSize screen = {1024, 768})
+        : SchedulerStation(carts, screen) {}
 
     // What the main loop does when a run asks for another data root: the orderly close of this
     // run, then a new run on that root.
@@ -367,6 +369,84 @@ TEST_F(SchedulerScreens, TheAirScheduleTakesKeysInItsTypeColumn) {
     ASSERT_TRUE(types);
     EXPECT_EQ((*types)[30], "B");
     EXPECT_EQ((*types)[31], "A");
+}
+
+// The air schedule lies over the scheduler's grid: its headings are whole at both screen sizes,
+// the screen selectors, the event manager and the scheduler's buttons (its own "Air Sched"
+// among them) stay in reach, "Music Hours" reads the format clocks' names again, a legend line
+// and a clock line are taken, and Escape saves it and closes it.
+TEST_F(SchedulerScreens, TheAirScheduleLeavesTheSchedulerInReachAndEscapeClosesIt) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(std::to_string(screen.width()));
+        Station s({"0101"}, screen);
+        s.startOnTheScheduler();
+        Station::click(s.find("airschedlbl"));
+        auto* grid = s.find<QTableWidget>("airschedstringgrid");
+        ASSERT_TRUE(testsupport::reachable(grid));
+        QFont bold = grid->font();
+        bold.setBold(true);
+        for (int c = 0; c < 5; ++c)
+            EXPECT_LE(QFontMetrics(bold).horizontalAdvance(grid->item(0, c)->text()) + 4,
+                      grid->columnWidth(c))
+                << grid->item(0, c)->text().toStdString();
+        EXPECT_GE(grid->columnWidth(1),
+                  QFontMetrics(grid->font()).horizontalAdvance("Wednesday") + 4);
+        for (const char* name :
+             {"airschedlbl", "pnlKN4SchedSave", "pnlKN4SchedCopy", "weekselectbtn",
+              "rotatehoursongsbtn", "pnlLogSelect", "pnlRecorderSelect", "Label495", "X1", "Image9",
+              "Label345", "ListBox4", "airschednamelist", "satvariancebox"})
+            EXPECT_TRUE(testsupport::reachable(s.find(name)))
+                << testsupport::whyUnreachable(s.find(name), s.find(name)->rect().center());
+        if (screen.width() == 2560)
+            s.saveScreen("TfrmKestrane-air-schedule-2560");
+
+        // Music Hours: a clock named since the screen opened is listed by its name.
+        testsupport::TempDataRoot::writeFile(s.temp.dataRoot() / "KestraneSetup" / "ClockC",
+                                             "Drive Time\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n");
+        auto* clocks = s.find<QListWidget>("ListBox4");
+        EXPECT_EQ(clocks->item(2)->text(), "C = not named");
+        Station::click(s.find("Label345"));
+        EXPECT_EQ(clocks->item(2)->text(), "C = Drive Time");
+        testsupport::clickLine(clocks, 2);
+        EXPECT_EQ(s.text("clockbox"), "C");
+        Station::clickCell(grid, 5, 3);
+        testsupport::clickLine(s.find<QListWidget>("airschednamelist"), 1);
+        EXPECT_EQ(grid->item(5, 3)->text(), "L");
+        EXPECT_EQ(grid->item(5, 4)->text(), "Live");
+
+        testsupport::keyThrough(grid, Qt::Key_Escape);
+        EXPECT_FALSE(s.find("airschedpnl")->isVisible());
+        EXPECT_FALSE(s.program->airScheduleScreen->shown());
+        const auto types =
+            platform::readTextLines(s.temp.dataRoot() / "KestraneSetup" / "AirSched.txt");
+        ASSERT_TRUE(types);
+        EXPECT_EQ((*types)[4], "L");
+        // Its own button opens it again.
+        Station::click(s.find("airschedlbl"));
+        EXPECT_TRUE(s.find("airschedpnl")->isVisible());
+    }
+}
+
+// The scheduler's "?" opens the help panel on its topic; without the topic's file the panel
+// says which file it lacks; its close picture closes it.
+TEST_F(SchedulerScreens, TheHelpButtonSaysWhichFileItLacks) {
+    Station s({"0101"});
+    s.startOnTheScheduler();
+    Station::click(s.find("schedhelpbtn"));
+    QWidget* help = s.find("helppnl");
+    ASSERT_TRUE(testsupport::reachable(help)) << testsupport::whyUnreachable(help, {});
+    EXPECT_EQ(s.text("helplbl"), "All About Scheduling in Kestrane");
+    EXPECT_EQ(s.find<QTextEdit>("RichEdit1")->toPlainText().trimmed(),
+              "The help file, Scheduling.rtf, was not found!");
+    s.saveScreen("TfrmKestrane-scheduling-help-missing");
+    ASSERT_TRUE(testsupport::reachable(s.find("Image44")));
+    Station::click(s.find("Image44"));
+    EXPECT_FALSE(help->isVisible());
+    // With the file in the help folder its text shows.
+    testsupport::TempDataRoot::writeFile(s.temp.dataRoot() / "KestraneHelp" / "Scheduling.rtf",
+                                         "{\\rtf1 Hours and their events}");
+    Station::click(s.find("schedhelpbtn"));
+    EXPECT_EQ(s.find<QTextEdit>("RichEdit1")->toPlainText().trimmed(), "Hours and their events");
 }
 
 TEST_F(SchedulerScreens, TheWeekPanelShowsTheComingSundaysAndWhichWeeksHaveAFile) {

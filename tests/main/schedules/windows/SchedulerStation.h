@@ -1,8 +1,9 @@
 #pragma once
 
 // The running station of the scheduler-side window tests: a few tone carts in its library, its
-// main window at 1024 x 768 and the windows created with it, on the simulated clock (Tuesday 10
-// March 2026, 9:58:40), brought to the SCHEDULER screen as an operator reaches it.
+// main window at 1024 x 768 (or another screen) and the windows created with it, on the simulated
+// clock (Tuesday 10 March 2026, 9:58:40), brought to the SCHEDULER screen as an operator reaches
+// it.
 
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
@@ -35,8 +36,9 @@ public:
 class SchedulerStation {
 public:
     // `carts` are in the library as 2 s tones titled "Title <cart>" by "Band <cart>".
-    explicit SchedulerStation(const std::vector<std::string>& carts)
-        : machine(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)) {
+    explicit SchedulerStation(const std::vector<std::string>& carts, QSize screen = {1024, 768})
+        : machine(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 10, 9, 58, 40)),
+          screen_(screen) {
         const std::filesystem::path setup = temp.dataRoot() / "KestraneSetup";
         TempDataRoot::writeFile(setup / "Windows 10 Selection.txt", "");
         TempDataRoot::writeFile(setup / "DoNotMessage.txt", "");
@@ -59,7 +61,7 @@ public:
     // (empty: the root an ordinary start finds) and the windows created with it.
     void run(const std::filesystem::path& switchedRoot) {
         using namespace kestrane::shell;
-        window = std::make_unique<MainWindow>(QSize(1024, 768));
+        window = std::make_unique<MainWindow>(screen_);
         auto services = machine.services();
         services.restarts = &restarts;
         program = std::make_unique<StationProgram>(services);
@@ -105,6 +107,7 @@ public:
 
     TempDataRoot temp;
     SimulatedPc machine;
+    QSize screen_;
     platform::SimulatedClock& clock = machine.clock;
     platform::ScriptedDialogs& dialogs = machine.dialogs;
     RecordingRestarts restarts;

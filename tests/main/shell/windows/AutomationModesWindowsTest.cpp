@@ -6,6 +6,7 @@
 #include "main/schedules/EventManager.h"
 #include "main/schedules/windows/AirSchedulePanel.h"
 #include "main/shell/PowerUp.h"
+#include "main/shell/windows/MainLook.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "tests/support/StationScenario.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -293,3 +295,67 @@ TEST_F(AutomationModesWindowsTest, TheSatellitePanelsShowAndStartSatelliteMode) 
 }
 
 } // namespace
+
+// Automation's controls on the main window: the automation button starts it (the play mode then
+// stays as it is and "P 1,2,3" is greyed); the timed cart cued in Play 2 shows its "Timed" mark,
+// the schedule clock counts down to it and the strip's label to the next timed slot; a stop
+// asked for while the engine is busy shows "Waiting to Stop Automation" until it is done, and
+// the manual mode gives the controls back.
+TEST_F(AutomationModesWindowsTest, AutomationShowsItsWaitingStopTimedMarksAndModeControls) {
+    s.addCart(CartSpec("A100", 60.0));
+    s.addCart(CartSpec("T500", 20.0));
+    s.addCart(CartSpec("B200", 20.0));
+    scanLibrary();
+    closeHelpPanel();
+    s.appendCart("A100");
+    const int timed = s.appendCart("T500");
+    s.setTimed(timed, s.tenthsNow() + 300); // 30 s after the start
+    const int later = s.appendCart("B200");
+    s.setTimed(later, s.tenthsNow() + 6000); // 10 minutes after the start
+    const auto marks = [this] {
+        std::vector<int> lines;
+        for (int k = 1; k <= 6; ++k)
+            if (find(("tlbl" + std::to_string(k)).c_str())->isVisible())
+                lines.push_back(k);
+        return lines;
+    };
+    auto* playMode = testsupport::findNamed(*find("pnlOptionsSelect"), "pnlOptionsPlayList");
+    auto& screen = *s.program->mainScreen;
+    ASSERT_TRUE(playMode->isEnabled());
+
+    click("pnlAutomation");
+    ASSERT_TRUE(s.engine->automationOn());
+    ASSERT_TRUE(s.engine->LoadIsTimed(2));
+    s.advance(1000);
+    // T500 waits in Play 2 (line 2), B200 in slot 1 (line 4).
+    EXPECT_EQ(marks(), (std::vector<int>{2, 4}));
+    EXPECT_FALSE(playMode->isEnabled());
+    EXPECT_EQ(find("chkP123")->property("ink").toString(), shell::MainLook::toneName(shell::kGray));
+    // The schedule clock: 29 s to T500; the strip: 9:59 to B200's time.
+    std::string figures;
+    for (int k = 1; k <= 7; ++k)
+        figures += static_cast<char>('0' + screen.leds().digit(shell::kLedScheduleRow, k).value);
+    EXPECT_EQ(figures.substr(0, 4), "0000");
+    EXPECT_NEAR(std::stoi(figures.substr(4, 2)), 29, 1) << figures;
+    auto* toTimed = find<QLabel>("timedeventtimerlbl");
+    EXPECT_EQ(toTimed->text().left(5), "00:09") << toTimed->text().toStdString();
+    EXPECT_LE(QFontMetrics(toTimed->font()).horizontalAdvance(toTimed->text()),
+              toTimed->contentsRect().width());
+    saveScreen("TfrmKestrane-timed-mark-and-readouts");
+
+    s.advance(25300); // the play-out before the timed event
+    ASSERT_FALSE(s.engine->StopAutomationOK());
+    click("pnlAutomation");
+    s.advance(100);
+    auto* waiting = find<QLabel>("waitingtostopautomationpnl");
+    ASSERT_TRUE(waiting->isVisible());
+    EXPECT_EQ(waiting->text(), "Waiting to Stop Automation");
+    EXPECT_TRUE(testsupport::reachable(waiting));
+    saveScreen("TfrmKestrane-waiting-to-stop");
+    s.advance(6000);
+    EXPECT_FALSE(s.engine->automationOn());
+    EXPECT_FALSE(waiting->isVisible());
+    EXPECT_TRUE(playMode->isEnabled());
+    EXPECT_EQ(find("chkP123")->property("ink").toString(), shell::MainLook::toneName(0xFF0000));
+    EXPECT_EQ(s.playList.Schedulemark(), -2) << "the list back at its top";
+}

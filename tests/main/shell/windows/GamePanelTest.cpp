@@ -146,13 +146,82 @@ TEST_F(GamePanelOnUnitTest, TheGamesViewEditsSavesAndOpensAGameList) {
         rightClick("GameDeletebtn");
         EXPECT_EQ(games().list().empty(), ask == 1);
     }
-    EXPECT_EQ(s.dialogs.texts().back(), BallGames::kClearQuestion);
+    EXPECT_EQ(s.dialogs.texts().back(), automation::GameList::kClearQuestion);
     EXPECT_TRUE(shownList().empty());
 
     s.dialogs.files = {(folder / "SOURCE03-03-14-26-20").string()};
     press("GameOpenbtn");
     EXPECT_EQ(games().list(), kept);
     EXPECT_EQ(shownList(), kept);
+}
+
+// "Schedule" of the game panel turns to the SCHEDULER screen with the "Schedule Games" panel
+// over its display: a list of its own, built from the carts picked in the library list beside
+// it, saved into "SpecialEvents" and opened again, while the game panel's list stays as it is;
+// its close picture puts it away.
+TEST_F(GamePanelOnUnitTest, ScheduleGamesMakesAGameListForALaterHour) {
+    closeHelpPanel();
+    testsupport::click(find("eventsbtnpnl"));
+    ASSERT_TRUE(onGamesView());
+    games().gameList().addBreak();
+    const auto playing = games().list();
+
+    press("schedulegamesbtn");
+    EXPECT_EQ(window->currentScreen(), "Schedule");
+    ASSERT_TRUE(find("scheduleballgamespnl")->isVisible());
+    EXPECT_TRUE(testsupport::reachable(find("Image67")));
+    auto* library = find<QListWidget>("existingsongslistbox");
+    ASSERT_TRUE(library->isVisible());
+    const auto pickLine = [&](const std::string& cart) {
+        for (int row = 0; row < library->count(); ++row)
+            if (library->item(row)->text().toStdString().find(cart + " ") != std::string::npos) {
+                testsupport::clickLine(library, row);
+                return;
+            }
+        ADD_FAILURE() << cart << " is not in the library list";
+    };
+    auto* lines = find<QListWidget>("schedgameslistbox");
+    const auto shown = [&] {
+        std::vector<std::string> out;
+        for (int row = 0; row < lines->count(); ++row)
+            out.push_back(lines->item(row)->text().toStdString());
+        return out;
+    };
+    pickLine("A100");
+    press("schedgamesaddbtn");
+    press("schedgamesbreakbtn");
+    pickLine("G1");
+    press("schedgamesaddbtn");
+    press("schedgamesendbtn");
+    testsupport::clickLine(lines, 1); // the break
+    pickLine("B200");
+    press("schedgamesinsertbtn");
+    const auto& scheduled = s.program->scheduleGames->lines();
+    ASSERT_EQ(scheduled.size(), 5u);
+    EXPECT_EQ(scheduled[0].substr(0, 12), "  A100      ");
+    EXPECT_EQ(scheduled[1].substr(0, 12), "  B200      ");
+    EXPECT_EQ(scheduled[2], "BREAK");
+    EXPECT_EQ(scheduled[4], "END GAME");
+    EXPECT_EQ(shown(), scheduled);
+    EXPECT_EQ(games().list(), playing) << "the game panel's list is another";
+    saveScreen("TfrmKestrane-schedule-games");
+
+    const auto folder = s.dataRoot() / "SpecialEvents";
+    s.dialogs.saveFiles = {(folder / "SOURCE04-03-15-26-20").string()};
+    press("schedgamessavebtn");
+    EXPECT_EQ(platform::readTextLines(folder / "SOURCE04-03-15-26-20"), scheduled);
+
+    s.dialogs.answers = {true};
+    testsupport::click(find("schedgamesdeletebtn"), Qt::RightButton);
+    EXPECT_TRUE(shown().empty());
+    s.dialogs.files = {(folder / "SOURCE04-03-15-26-20").string()};
+    press("schedgamesopenbtn");
+    EXPECT_EQ(shown().size(), 5u);
+    EXPECT_EQ(games().list(), playing);
+    EXPECT_TRUE(games().gameFilePath().empty()) << "not the running game's file";
+
+    testsupport::click(find("Image67"));
+    EXPECT_FALSE(find("scheduleballgamespnl")->isVisible());
 }
 
 // A play-list source event with its game file starts the game: the right half turns to the
@@ -175,8 +244,8 @@ TEST_F(GamePanelOnUnitTest, TheGamesViewCoversTheRowsAndLeavesBackAndForward) {
 // game and turns the right half back to the directory; "GAME" on an empty list refuses.
 TEST_F(GamePanelTest, AGameFromThePlayListBringsThePanelForward) {
     std::filesystem::create_directories(s.dataRoot() / "SpecialEvents");
-    const std::vector<std::string> game = {BallGames::cartLine("G1", "Game spot", "00:03.0"),
-                                           "BREAK", "END GAME"};
+    const std::vector<std::string> game = {
+        automation::GameList::cartLine("G1", "Game spot", "00:03.0"), "BREAK", "END GAME"};
     ASSERT_TRUE(
         platform::writeTextLines(s.dataRoot() / "SpecialEvents" / "SOURCE05-03-14-26-19", game));
     s.appendRow4("SOURCE05", "Ball game");

@@ -113,6 +113,46 @@ TEST_F(LinkWindowsTest, TheSwitcherIndicatorOpensThePickerAndOffSwitchesTheProgr
     EXPECT_FALSE(picker.isVisible());
 }
 
+// "Load to List" puts the chosen source into the play list at the selected line as a manual
+// source event and closes the picker; with no line selected the operator is told and the
+// picker stays.
+TEST_F(LinkWindowsTest, LoadToListPutsTheChosenSourceAtTheSelectedLine) {
+    Frame f(withUnit());
+    f.findUnit();
+    auto& onAir = *f.s.program->onAir;
+    f.s.playList.setSchedulemark(-2);
+    onAir.LoadStack();
+    auto& picker = f.links().picker();
+    click(f.find("pgpnl"));
+    ASSERT_TRUE(picker.isVisible());
+    auto* list = f.find<QListWidget>("ListBox11");
+    testsupport::clickLine(list, 5);
+    click(f.find("loadsourcetolistlbl"));
+    EXPECT_TRUE(f.s.dialogs.sawText(playback::OnAirScreen::kNoLineMessage));
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(f.s.playList.Schedulenumber(), 0);
+
+    // Line 4 shows slot 1 (the decks stand above it).
+    ASSERT_EQ(onAir.line(4).number, 1);
+    click(f.find("pnlPlay4Info"));
+    ASSERT_TRUE(testsupport::reachable(f.find("loadsourcetolistlbl")));
+    click(f.find("loadsourcetolistlbl"));
+    EXPECT_FALSE(picker.isVisible());
+    ASSERT_EQ(f.s.playList.Schedulenumber(), 1);
+    const auto* e = f.s.playList.entryOf(f.s.playList.Schedule(1).DirNumber);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Cart.str(), "SOURCE 5");
+    EXPECT_EQ(e->Title.str(), " Manual source event");
+    EXPECT_EQ(e->Runtime.str(), "59:59.9");
+    EXPECT_EQ(e->Type.str(), "O");
+    EXPECT_EQ(onAir.line(4).cart, "SOURCE 5");
+    // A list read that finds no chosen line counts as "OFF": source 0.
+    click(f.find("pnlPlay4Info"));
+    f.s.program->sourcePicker->loadToList(-1);
+    ASSERT_EQ(f.s.playList.Schedulenumber(), 2);
+    EXPECT_EQ(f.s.playList.entryOf(f.s.playList.Schedule(1).DirNumber)->Cart.str(), "SOURCE 0");
+}
+
 // The picker has no close control: Escape closes it with nothing switched, and the indicator
 // opens it again at its first click.
 TEST_F(LinkWindowsTest, EscapeClosesThePickerWithNothingSwitched) {

@@ -220,6 +220,25 @@ TEST_F(MainFrameTest, OnASchedulingPcTheWindowOpensOnTheScheduler) {
     EXPECT_EQ(f.text("Label495"), "LOGS");
 }
 
+// On a scheduling PC the air schedule can be looked at: a click into its grid tells the
+// operator it is set up on the air PC, and no key changes an hour.
+TEST_F(MainFrameTest, OnASchedulingPcTheAirScheduleIsViewedNotChanged) {
+    Frame f({1024, 768}, false, {}, {"Tavrin"});
+    f.showWindow();
+    ASSERT_TRUE(testsupport::reachable(f.find("airschedlbl")))
+        << testsupport::whyUnreachable(f.find("airschedlbl"), {});
+    Frame::click(f.find("airschedlbl"));
+    auto* grid = f.find<QTableWidget>("airschedstringgrid");
+    ASSERT_TRUE(testsupport::reachable(grid)) << testsupport::whyUnreachable(grid, {});
+    const QRect cell = grid->visualItemRect(grid->item(1, 3));
+    testsupport::clickAt(grid->viewport(), cell.center());
+    EXPECT_TRUE(f.dialogs.sawText("MESSAGE\n\r\n\rThe Air Schedule can be viewed, but not be "
+                                  "changed from Tavrin!\n\rThe Air Schedule must be setup on the "
+                                  "On Air Ombrix PC.\n\r"));
+    testsupport::typeThrough(grid, "A");
+    EXPECT_EQ(grid->item(1, 3)->text(), "");
+}
+
 TEST_F(MainFrameTest, OpenpanelTogglesAFloatingPanelCentredOverTheWindow) {
     Frame f({1024, 768}, false);
     f.showWindow();

@@ -221,22 +221,26 @@ TEST_F(ModeScreensTest, TheBackgroundPicturesToggleTheRightHandMenu) {
     EXPECT_FALSE(menu->isVisible());
 }
 
-// "Special List Events" brings the Games view with its two tabs; its "?" shows what special
-// events are, and the explanation's close picture puts it away.
+// "Special List Events" of the new-event panel brings the Games view with its two tabs; its
+// "?" shows what special events are, and the explanation's close picture puts it away.
 TEST_F(ModeScreensTest, SpecialListEventsOpenTheGamesViewAndItsExplanation) {
     Station s;
     Frame& f = *s.f;
-    Frame::click(f.find("Label386"));
-    EXPECT_EQ(f.program->cartWall->rightPanelView(), kestrane::playback::RightView::Games);
-    EXPECT_TRUE(f.find("ballgamepnl")->isVisible());
-    for (const char* tab : {"mainplaybtn", "specialeventbtn"})
-        EXPECT_TRUE(testsupport::reachable(f.find(tab))) << tab;
+    Frame::click(f.find("D1PNLBTN"));
+    Frame::click(f.find("pnlJinglesInd"));
+    Frame::click(f.find("neweventbtn"));
+    ASSERT_TRUE(testsupport::reachable(f.find("Label386")));
     Frame::click(f.find("Panel195"));
     QWidget* about = f.find("aboutspecialeventspnl");
     ASSERT_TRUE(about->isVisible());
     f.saveScreen("special-list-events");
     Frame::click(f.find("Image43"));
     EXPECT_FALSE(about->isVisible());
+    Frame::click(f.find("Label386"));
+    EXPECT_EQ(f.program->cartWall->rightPanelView(), kestrane::playback::RightView::Games);
+    EXPECT_TRUE(f.find("ballgamepnl")->isVisible());
+    for (const char* tab : {"mainplaybtn", "specialeventbtn"})
+        EXPECT_TRUE(testsupport::reachable(f.find(tab))) << tab;
 }
 
 // The start-up's lines reach the status label of the unit's status panel as they come; the

@@ -12,6 +12,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -182,6 +183,70 @@ TEST_F(OnAirWindowTest, TheNextEventAndTheCuedStartWhileEitherDeckPlaysAlone) {
     w.s.advance(3000);
     EXPECT_EQ(w.text("newtimelbl"), "00:03");
     w.saveScreen("TfrmKestrane-deck-2-alone");
+}
+
+// A timed event waits on its deck line for its time with no player running: that line's PLAY
+// is usable while it waits, and a click on it starts the event now.
+TEST_F(OnAirWindowTest, APlayOnAWaitingTimedEventStartsItNow) {
+    AirWindow w;
+    w.carts({CartSpec("1001", 10.0), CartSpec("1002", 10.0)});
+    w.s.appendCart("1002");
+    const std::int32_t due = w.s.tenthsNow() + 600;
+    w.s.setTimed(1, due);
+    w.s.startAutomation();
+    w.s.advance(1000);
+    ASSERT_EQ(w.s.engine->LoadSchedule(1), w.s.dirOf("1002"));
+    ASSERT_FALSE(w.s.engine->playerTimerRunning(1));
+    auto* play = w.find("pnlPlay1");
+    EXPECT_EQ(w.text("pnlPlay1"), "PLAY   1");
+    ASSERT_TRUE(play->isEnabled());
+    EXPECT_FALSE(w.find("pnlPlay2")->isEnabled()) << "nothing waits on Play 2";
+    click(play);
+    w.s.advance(500);
+    const auto played = w.s.log->withMessage("Cart number: 1002 played in play list");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_LT(w.s.tenthsNow(), due) << "started before its time";
+    EXPECT_TRUE(w.s.engine->playerTimerRunning(1));
+}
+
+// Automation off, a line waiting for the operator carries the "P 1,2,3" markers on its PLAY
+// panel in the players' colours; a click there still reaches PLAY; the option "P 1,2,3" takes
+// them away, and a running automation shows none.
+TEST_F(OnAirWindowTest, TheP123MarkersShowOnTheWaitingLines) {
+    AirWindow w;
+    w.carts({CartSpec("1001", 10.0), CartSpec("1002", 10.0)});
+    w.s.appendCart("1001");
+    w.s.appendCart("1002");
+    w.screen().LoadStack();
+    QWidget* strip = w.find("pnlPlay4White");
+    ASSERT_TRUE(strip->isVisibleTo(w.window.get()));
+    EXPECT_TRUE(w.find("pnlPlay4WhiteTop")->isVisibleTo(w.window.get()));
+    EXPECT_EQ(w.text("lblPlayOne4"), "1");
+    EXPECT_EQ(w.text("lblPlayTwo4"), "2");
+    EXPECT_EQ(w.text("lblPlayThree4"), "3");
+    EXPECT_EQ(w.tone("shpPlayTwo4"), w.toneOf(w.s.setupOptions.player2Color));
+    EXPECT_EQ(testsupport::widgetHitAt(w.find("lblPlayTwo4")), w.find("pnlPlay4"));
+    EXPECT_FALSE(w.find("pnlPlay1White")->isVisibleTo(w.window.get())) << "a deck line";
+    w.saveScreen("TfrmKestrane-p123-markers");
+
+    w.click("pnlStackButton");
+    auto* option = w.find<QCheckBox>("chkP123");
+    ASSERT_TRUE(testsupport::reachable(option));
+    for (int round = 0; round < 2; ++round) {
+        click(option);
+        EXPECT_EQ(w.screen().settings.playMarkers, option->isChecked());
+        EXPECT_EQ(strip->isVisibleTo(w.window.get()), option->isChecked());
+    }
+    if (!option->isChecked())
+        click(option);
+    w.click("pnlStackButton");
+
+    w.s.startAutomation();
+    w.s.advance(1000);
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_FALSE(
+            w.find(("pnlPlay" + std::to_string(k) + "White").c_str())->isVisibleTo(w.window.get()))
+            << k;
 }
 
 // Cart machines: the mode from the menu, a row's cart put on a line, the line started by hand,

@@ -13,6 +13,8 @@
 #include "platform/Files.h"
 #include "tests/support/TestApplication.h"
 
+#include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -37,11 +39,14 @@ protected:
     testsupport::OwnApplication app_;
 };
 
-// A PC with three library carts (0101, 0102, 0103), started and shown at 1024 x 768.
+// A PC with three library carts (0101, 0102, 0103), and `extra` carts besides, started and
+// shown at 1024 x 768; `markers` made in the setup folder before the start.
 struct OperatorStation : MainWindowFrame {
-    // `markers`: files made in the setup folder before the start.
-    explicit OperatorStation(const std::vector<std::string>& markers = {})
+    explicit OperatorStation(const std::vector<kestrane::demo::ToneCart>& extra = {},
+                             const std::vector<std::string>& markers = {})
         : MainWindowFrame(QSize(1024, 768), false, {}, markers) {
+        for (const auto& cart : extra)
+            EXPECT_FALSE(kestrane::demo::writeToneCart(temp.dataRoot() / "Library", cart).empty());
         startUp();
         testsupport::showAtScreenSize(*window);
         if (!find("pnlHelp")->isHidden())
@@ -273,6 +278,108 @@ TEST_F(OperatorPanelsTest, MusicSchedulingPanelSavesItsMemosAndTheSongList) {
     EXPECT_FALSE(s.shown("musicschedpnl"));
 }
 
+// A special event of the play list, reached by automation, tells what it did along the bottom
+// strip for a moment.
+TEST_F(OperatorPanelsTest, ASpecialEventTellsWhatItDidAlongTheBottomStrip) {
+    OperatorStation s;
+    auto& p = *s.program;
+    auto& list = p.station->playList;
+    s.dialogs.answers = {true};
+    p.onAir->clearPlayList();
+    list.appendEvent(playback::NewEvent::owned(s.dirOf("0101")), s.dialogs, *p.eventLog);
+    library::DirectoryInfo source;
+    source.Cart = "SOURCE 5";
+    source.Title = "Network news";
+    source.Runtime = "00:10.0";
+    source.Type = "6";
+    list.appendEvent(playback::NewEvent::nonLibrary(source, true), s.dialogs, *p.eventLog);
+    list.appendEvent(playback::NewEvent::owned(s.dirOf("0102")), s.dialogs, *p.eventLog);
+    list.LoadStack();
+    s.click(s.find("pnlAutomation"));
+    ASSERT_TRUE(p.engine->automationOn());
+    auto* notice = s.find("specialeventpnl");
+    ASSERT_TRUE(s.runUntil([&] { return notice->isVisible(); }, 5000));
+    EXPECT_EQ(s.text("specialeventlbl"), "Started switcher source 05");
+    s.saveScreen("TfrmKestrane-special-event-notice");
+    EXPECT_TRUE(testsupport::reachable(notice)) << "in front";
+    EXPECT_TRUE(s.runUntil([&] { return !notice->isVisible(); }, 4000)) << "it goes by itself";
+}
+
+// The music scheduling panel lists every music cart's categories under their heading, and
+// "View Categories" tells the songs of each category. "Back to Back" opens the category
+// separation panel over it: the song counts beside the names and the separation memo, whose
+// close picture refuses a line that is no number and otherwise saves the memo.
+TEST_F(OperatorPanelsTest, MusicSchedulingPanelShowsTheCategoriesAndKeepsTheirSeparations) {
+    std::vector<kestrane::demo::ToneCart> songs(2);
+    songs[0].cart = "0201";
+    songs[0].title = "Gold one";
+    songs[0].artist = "Band [05]";
+    songs[1].cart = "0202";
+    songs[1].title = "Gold two";
+    songs[1].artist = "Other [0I]";
+    for (auto& song : songs) {
+        song.seconds = 2;
+        song.sampleRate = 8000;
+    }
+    OperatorStation s(songs);
+    s.click(s.find("pnlStackButton"));
+    s.click(s.find("Label554"));
+    ASSERT_TRUE(s.shown("musicschedpnl"));
+
+    EXPECT_EQ(s.text("musiccatheadinglbl").toStdString(),
+              "  0-1-2-3-4-5-6-7-8-9-I-J-K-----N-O-P-Q-R---T-U-V-W-X-Y-Z  SONG FILENAMES" +
+                  std::string(26, ' '));
+    auto* list = s.find<QListWidget>("musiccatlistbox");
+    ASSERT_EQ(list->count(), 5) << "a line for each music cart";
+    std::string gold;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().contains("0201+"))
+            gold = list->item(row)->text().toStdString();
+    EXPECT_EQ(gold.substr(0, 14), " (1-0-0-0-0-1-") << gold;
+    // The flags and a file name of 40 characters show in the list's width; a longer name runs
+    // on beyond it.
+    const QFontMetrics metrics(list->font());
+    EXPECT_LE(metrics.horizontalAdvance(list->item(0)->text().left(97)), list->viewport()->width());
+    s.saveScreen("TfrmKestrane-music-scheduling-categories");
+
+    s.click(s.find("viewcategoriesbtn"));
+    ASSERT_FALSE(s.dialogs.texts().empty());
+    const std::string counts = s.dialogs.texts().back();
+    EXPECT_EQ(counts.rfind("SONGS IN CATEGORIES\n\r\n\r", 0), 0u) << counts;
+    for (const char* line : {"Cat 0 = 2\n\r", "Cat 5 = 1\n\r", "Cat I = 1\n\r", "Cat 1 = 0\n\r"})
+        EXPECT_NE(counts.find(line), std::string::npos) << line;
+
+    s.click(s.find("Label739"));
+    ASSERT_TRUE(s.shown("categoryseparationpnl"));
+    auto* songCounts = s.find<QListWidget>("catsongcountlistbox");
+    ASSERT_EQ(songCounts->count(), 25);
+    EXPECT_EQ(songCounts->item(0)->text(), "0   2");
+    EXPECT_EQ(songCounts->item(5)->text(), "5   1");
+    EXPECT_EQ(songCounts->item(10)->text(), "I   1");
+    s.saveScreen("TfrmKestrane-category-separations");
+
+    auto* memo = s.find<QPlainTextEdit>("catseparationmemo");
+    memo->setPlainText("3\nfour");
+    s.dialogs.shown.clear();
+    s.click(s.find("Image131"));
+    EXPECT_EQ(s.dialogs.texts(),
+              std::vector<std::string>{
+                  "Error: please enter numbers only into the Separation Box! Please try again"});
+    EXPECT_TRUE(s.shown("categoryseparationpnl"));
+    EXPECT_FALSE(fs::exists(s.setupDir() / "Category Separations.txt"));
+
+    memo->setPlainText("3\n\n4");
+    s.click(s.find("Image131"));
+    EXPECT_FALSE(s.shown("categoryseparationpnl"));
+    EXPECT_EQ(platform::readTextLines(s.setupDir() / "Category Separations.txt"),
+              (std::vector<std::string>{"3", "", "4"}));
+    s.click(s.find("Label739"));
+    EXPECT_EQ(memo->toPlainText(), "3\n\n4");
+    testsupport::typeKey(memo, Qt::Key_Escape);
+    EXPECT_FALSE(s.shown("categoryseparationpnl"));
+    EXPECT_TRUE(s.shown("musicschedpnl"));
+}
+
 // The RANDOM label (shown while random play is on) opens the template panel; "Save" makes the
 // template random play's and writes its file; a blank template, with Yes, deletes the file and
 // brings back JMMM.
@@ -284,18 +391,18 @@ TEST_F(OperatorPanelsTest, RandomLabelOpensTheTemplatePanelWhoseSaveKeepsTheTemp
     s.clock.advance(1000);
     ASSERT_TRUE(s.shown("randomlbl"));
     s.click(s.find("randomlbl"));
-    ASSERT_TRUE(s.shown("randomtemplatepnl"));
-    EXPECT_EQ(s.find<QLineEdit>("randomtemplatebox")->text(), "JMMM");
+    ASSERT_TRUE(s.shown("templatepnl"));
+    EXPECT_EQ(s.find<QLineEdit>("MaskEdit14")->text(), "JMMM");
     s.saveScreen("TfrmKestrane-random-template");
 
-    s.type("randomtemplatebox", "JM5M");
+    s.type("MaskEdit14", "JM5M");
     s.click(s.find("Button131"));
     EXPECT_EQ(p.randomPlayer->templateText(), "JM5M");
     EXPECT_EQ(p.randomPlayer->templatePos(), 0);
     const fs::path file = s.setupDir() / "Random Play Template.txt";
     EXPECT_EQ(platform::readTextLines(file), std::vector<std::string>{"JM5M"});
 
-    s.type("randomtemplatebox", "  ");
+    s.type("MaskEdit14", "  ");
     s.dialogs.answers = {true};
     s.click(s.find("Button131"));
     EXPECT_TRUE(s.dialogs.sawText(automation::RandomPlay::kEmptyTemplateQuestion));
@@ -303,12 +410,76 @@ TEST_F(OperatorPanelsTest, RandomLabelOpensTheTemplatePanelWhoseSaveKeepsTheTemp
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(p.clockTimers->randomPlayOn());
 
-    s.click(s.find("randomtemplateclose"));
-    EXPECT_FALSE(s.shown("randomtemplatepnl"));
+    s.click(s.find("Image169"));
+    EXPECT_FALSE(s.shown("templatepnl"));
     s.click(s.find("randomlbl"));
-    ASSERT_TRUE(s.shown("randomtemplatepnl"));
-    testsupport::typeKey(s.find("randomtemplatebox"), Qt::Key_Escape);
-    EXPECT_FALSE(s.shown("randomtemplatepnl"));
+    ASSERT_TRUE(s.shown("templatepnl"));
+    testsupport::typeKey(s.find("MaskEdit14"), Qt::Key_Escape);
+    EXPECT_FALSE(s.shown("templatepnl"));
+}
+
+// Ticking "Random List Play" writes "Random Enabled.txt" with its explanatory line and opens
+// the template panel; its "Save" keeps the template and leaves random play off; its close
+// picture switches random play on with the box ticked. Unticking switches random play off,
+// deletes the marker and opens no panel.
+TEST_F(OperatorPanelsTest, RandomListPlayBoxOpensTheTemplateWhoseCloseSwitchesRandomPlayOn) {
+    OperatorStation s;
+    auto& p = *s.program;
+    const fs::path marker = s.setupDir() / "Random Enabled.txt";
+    ASSERT_FALSE(fs::exists(marker));
+    ASSERT_FALSE(p.clockTimers->randomPlayOn());
+    s.click(s.find("pnlStackButton"));
+    auto* box = s.find<QCheckBox>("randomplaycheckbox");
+    ASSERT_FALSE(box->isChecked());
+
+    s.click(box);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(platform::readTextLines(marker),
+              std::vector<std::string>{
+                  "If this file exists, Ombrix will automatically load audio events into the cart "
+                  "list for automation play. Ombrix will try to load three music events (type "
+                  "M)followed by a jingle event (type J). If music and jingle events do not "
+                  "exist, Ombrix will play randomly from the entire audio library"});
+    ASSERT_TRUE(s.shown("templatepnl"));
+    EXPECT_FALSE(p.clockTimers->randomPlayOn());
+    s.saveScreen("TfrmKestrane-random-list-play-template");
+
+    s.type("MaskEdit14", "JJM");
+    s.click(s.find("Button131"));
+    EXPECT_EQ(p.randomPlayer->templateText(), "JJM");
+    EXPECT_FALSE(p.clockTimers->randomPlayOn()) << "opened from the box: the save switches nothing";
+    EXPECT_TRUE(s.shown("templatepnl"));
+
+    s.click(s.find("Image169"));
+    EXPECT_FALSE(s.shown("templatepnl"));
+    EXPECT_TRUE(p.clockTimers->randomPlayOn());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(p.randomListPlayTicked);
+
+    s.click(box);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(p.clockTimers->randomPlayOn());
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_FALSE(s.shown("templatepnl"));
+    EXPECT_FALSE(s.shown("frontrandombtn")) << "the front R button is the console's";
+}
+
+// In console mode the set-up shows the front "R" button with the "Random List Play" box; a click
+// switches random play on (the button yellow) and the next off again.
+TEST_F(OperatorPanelsTest, FrontRandomButtonOfTheConsoleSwitchesRandomPlay) {
+    OperatorStation s({}, {"Zevra console mode.txt", "Random Enabled.txt"});
+    auto& p = *s.program;
+    ASSERT_TRUE(p.modes->consoleMode());
+    ASSERT_TRUE(s.shown("frontrandombtn"));
+    EXPECT_FALSE(p.clockTimers->randomPlayOn()) << "the console's set-up leaves it off";
+    auto* front = s.find("frontrandombtn");
+    s.click(front);
+    EXPECT_TRUE(p.clockTimers->randomPlayOn());
+    EXPECT_EQ(front->property("tone").toString(), shell::MainLook::toneName(shell::kYellow));
+    s.saveScreen("TfrmKestrane-front-random-button");
+    s.click(front);
+    EXPECT_FALSE(p.clockTimers->randomPlayOn());
+    EXPECT_EQ(front->property("tone").toString(), shell::MainLook::toneName(shell::kSilver));
 }
 
 // The program's close with a panel open whose own close control saves what was typed on it:
@@ -336,6 +507,22 @@ TEST_F(OperatorPanelsTest, TheProgramsCloseSavesWhatWasTypedOnOpenPanels) {
          [](OperatorStation& s) {
              EXPECT_EQ(platform::readTextLines(s.setupDir() / "MusicNames.txt"),
                        std::vector<std::string>{"Gold"});
+         }},
+        {"categoryseparationpnl",
+         {},
+         [](OperatorStation& s) {
+             s.click(s.find("pnlStackButton"));
+             s.click(s.find("Label554"));
+             s.click(s.find("Label739"));
+             auto* memo = s.find<QPlainTextEdit>("catseparationmemo");
+             s.click(memo);
+             memo->selectAll();
+             testsupport::typeThrough(memo, "4");
+         },
+         [](OperatorStation& s) {
+             EXPECT_EQ(platform::readTextLines(s.setupDir() / "Category Separations.txt"),
+                       std::vector<std::string>{"4"});
+             EXPECT_FALSE(s.shown("musicschedpnl"));
          }},
         {"customcompnl",
          {},
@@ -398,7 +585,7 @@ TEST_F(OperatorPanelsTest, TheProgramsCloseSavesWhatWasTypedOnOpenPanels) {
     for (const Case& c : cases) {
         byQuestion = !byQuestion;
         SCOPED_TRACE(std::string(c.panel) + (byQuestion ? ", EXIT question" : ", termination"));
-        OperatorStation s(c.markers);
+        OperatorStation s({}, c.markers);
         c.openAndType(s);
         if (::testing::Test::HasFatalFailure())
             return;

@@ -281,6 +281,18 @@ const std::vector<Screen>& screens() {
              click(w.find("importbtn"));
          },
          [](Station& w) { click(findNamed(*w.windows->importWindow(), "Image1")); }},
+        {"new-event panel",
+         [](Station& w) {
+             w.s.program->cartWall->toggleRightMenu();
+             click(w.find("neweventbtn"));
+         },
+         [](Station& w) { click(w.find("closeeventpnlbtn")); }},
+        {"air schedule",
+         [](Station& w) {
+             w.mainMenu("schedpnlbtn");
+             click(w.find("airschedlbl"));
+         },
+         [](Station& w) { click(w.find("Image9")); }},
         {"music log report",
          [](Station& w) {
              w.mainMenu("logpnlbtn");

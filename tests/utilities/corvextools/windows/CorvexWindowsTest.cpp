@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -54,9 +55,9 @@ protected:
         hid.devices = {{"/dev/hidraw0", "Keyboard", 0x046d, 0xc31c, ""},
                        {"/dev/hidraw1", "", 0x04d8, 0x000a, ""}};
         makeTools();
-        hidWindow = std::make_unique<HidWindow>(tools->hid(), [this] { tools->queryCueCodec(); });
+        hidWindow =
+            std::make_unique<HidWindow>(tools->hid(), [this] { tools->sendCueCodecQuery(); });
         window = std::make_unique<TestWindow>(*tools, *hidWindow, dialogs);
-        hidWindow->resize(480, 520);
         hidWindow->show();
         tools->start();
     }
@@ -90,6 +91,8 @@ TEST_F(CorvexWindowsTest, HidWindowForASecondThenTheTestWindowInItsPlace) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(hidWindow->isVisible());
     EXPECT_EQ(window->windowTitle(), "  VELMORA CORVEX TOOLS (Version 4.0.1, Rev Date: 7-28-2016)");
+    ASSERT_NE(window->focusWidget(), nullptr);
+    EXPECT_EQ(window->focusWidget()->objectName(), "a1") << "program input 1 has the keyboard";
 
     // "HID data" numbers the device lines once and brings the HID window back.
     EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
@@ -346,6 +349,45 @@ TEST_F(CorvexWindowsTest, ASlowPcShowsTheErrorPanelUntilAnOverrideCode) {
     EXPECT_FALSE(tools->pcCheck().blocked());
 }
 
+// The start-up panel "SYSTEM STARTUP" (`mainalldatapnl`) shows its steps in `alldatapnl` and
+// closes by its close picture; a switcher reply that lost its first letter ("G=") lights the
+// small lamp `testpnl` beside the heading and still sets the switcher; the HID window's "Query
+// Cue codec" sends "!MU!" on the unit's port, unlogged, and says "COM port error" once the port
+// is closed.
+TEST_F(CorvexWindowsTest, StartUpPanelGarbledReplyLampAndTheHidWindowsQuery) {
+    ASSERT_NO_FATAL_FAILURE(bringUp());
+    auto* panel = findNamed<QWidget>(*window, "mainalldatapnl");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(findNamed<QPlainTextEdit>(*panel, "alldatapnl")
+                    ->toPlainText()
+                    .contains("Testing for Program sound card as..."));
+    click(findNamed<QPushButton>(*panel, "closestartupbtn"));
+    EXPECT_FALSE(panel->isVisible());
+
+    auto* lamp = findNamed<QLabel>(*window, "testpnl");
+    EXPECT_FALSE(lamp->isVisible());
+    unit.sendRaw("G=07\n\r");
+    ASSERT_TRUE(
+        runUntil([&] { return tools->link().switcherState(Switcher::Program) == 7; }, 3000));
+    EXPECT_TRUE(lamp->isVisible());
+    EXPECT_TRUE(style("a7").contains("yellow"));
+
+    EXPECT_TRUE(testsupport::chooseMenuItem(*window, "hiditem"));
+    ASSERT_TRUE(hidWindow->isVisible());
+    const std::size_t before = unit.commands().size();
+    click(findNamed<QPushButton>(*hidWindow, "querybtn"));
+    EXPECT_TRUE(runUntil([&] { return unit.count("!MU!") > 0; }, 1000));
+    EXPECT_EQ(unit.commandTexts(before), std::vector<std::string>{"!MU!"});
+    EXPECT_FALSE(findNamed<QListWidget>(*window, "ListBox1")
+                     ->findItems("OUT >>> !MU!", Qt::MatchExactly)
+                     .size())
+        << "the query is not logged";
+    dialogs.shown.clear();
+    tools->link().close(); // as the window's close does: no port is open now
+    click(findNamed<QPushButton>(*hidWindow, "querybtn"));
+    EXPECT_TRUE(dialogs.sawText("COM port error"));
+}
+
 // A PC that does not report its speed (no "cpu MHz" line) is not a slow PC: no error panel, and
 // the port search starts at once.
 TEST_F(CorvexWindowsTest, AnUnknownSpeedLetsThePortSearchStart) {
@@ -402,4 +444,37 @@ TEST_P(CorvexTextFit, EveryTextOfTheToolFits) {
 
 INSTANTIATE_TEST_SUITE_P(StationScreens, CorvexTextFit,
                          ::testing::ValuesIn(testsupport::kStationScreens),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
+
+// Drawn for a 1024 x 768 screen, the tool's windows grow with a larger one as the main
+// program's window does, and the test window opens in the middle of the screen (with no window
+// manager it would sit small in the top left corner).
+class CorvexOnScreen : public CorvexWindowsTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    CorvexOnScreen() : CorvexWindowsTest(GetParam()) {}
+};
+
+TEST_P(CorvexOnScreen, TheWindowsGrowWithTheScreenAndTheTestWindowOpensInItsMiddle) {
+    const QSize screen = GetParam();
+    const bool large = screen.width() == 2560;
+    EXPECT_EQ(hidWindow->size(), large ? QSize(900, 975) : QSize(480, 520));
+    clock.advance(1000);
+    afterTick();
+    ASSERT_TRUE(window->isVisible());
+    const QSize size = window->size();
+    EXPECT_GE(size.width(), large ? 1838 : 980);
+    EXPECT_GE(size.height(), large ? 1294 : 690);
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
+    EXPECT_EQ(window->pos(),
+              QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
+    auto* input = findNamed<QPushButton>(*window, "a1");
+    EXPECT_EQ(input->size(), large ? QSize(75, 38) : QSize(40, 20));
+    EXPECT_EQ(input->font().pixelSize(), large ? 23 : 12);
+    EXPECT_EQ(findNamed<QLabel>(*window, "D1")->font().pixelSize(), large ? 23 : 12);
+    testsupport::saveProgramScreen(screen, "corvex-tools-" + testsupport::sizeName(screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CorvexOnScreen,
+                         ::testing::Values(QSize(1024, 768), QSize(2560, 1440)),
                          [](const auto& info) { return testsupport::sizeName(info.param); });

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using namespace kestrane::ftpsend;
@@ -104,7 +106,54 @@ TEST_F(FtpSendWindowTest, SendWithABlankNameAsksForOneAndClosingKeepsTheTypedNam
     EXPECT_EQ(platform::readFile(sender.nameFile()).value_or(""), "Sam WXYZ\r\n");
 }
 
+// With no window manager the window has no frame to close it with: Escape, typed as the operator
+// types it, closes it, and the name typed is kept for the next start.
+TEST_F(FtpSendWindowTest, EscapeClosesTheWindowAndKeepsTheTypedName) {
+    testsupport::typeInto(control<QLineEdit>("nameeditbox"), "Sam WXYZ");
+    testsupport::keyThrough(control<QLineEdit>("nameeditbox"), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(platform::readFile(sender.nameFile()).value_or(""), "Sam WXYZ\r\n");
+}
+
 } // namespace
+
+// Drawn for a 1024 x 768 screen, the window grows with a larger one as the main program's does
+// and opens in the middle of the screen; its heading is a bold face a third larger than the
+// text (its letters as tall as the face's size, not a few pixels).
+class FtpSendOnScreen : public FtpSendWindowTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    FtpSendOnScreen() : FtpSendWindowTest(GetParam()) {}
+};
+
+TEST_P(FtpSendOnScreen, GrowsWithTheScreenOpensInItsMiddleAndShowsItsHeadingLarger) {
+    const bool large = GetParam().width() == 2560;
+    window.centreOnScreen();
+    const QSize size = large ? QSize(825, 881) : QSize(440, 470);
+    EXPECT_EQ(window.size(), size);
+    EXPECT_EQ(window.pos(), QPoint((GetParam().width() - size.width()) / 2,
+                                   (GetParam().height() - size.height()) / 2));
+    auto* heading = control<QLabel>("Label1");
+    const int text = control<QLabel>("Label2")->font().pixelSize();
+    EXPECT_EQ(text, large ? 23 : 12);
+    EXPECT_EQ(heading->font().pixelSize(), large ? 30 : 16);
+    EXPECT_TRUE(heading->font().bold());
+    // The letters drawn are as tall as a capital of that face, whole within the label.
+    const QImage drawn = heading->grab().toImage();
+    int top = drawn.height(), bottom = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) < 100) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(bottom - top + 1, heading->font().pixelSize() * 6 / 10)
+        << "the heading's letters are " << bottom - top + 1 << " px high";
+    testsupport::saveProgramScreen(GetParam(), "ombrix-ftp-" + testsupport::sizeName(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FtpSendOnScreen,
+                         ::testing::Values(QSize(1024, 768), QSize(2560, 1440)),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
 
 // The sender's texts fit where they are drawn at the stations' screen sizes: the window as it
 // opens, with the archive found, and with an upload under way.

@@ -5,8 +5,12 @@
 #include "utilities/tools/windows/ToolsStartWindow.h"
 
 #include "common/windows/PcInfoWindow.h"
+#include "common/windows/ScaledWindow.h"
+#include "platform/FontLibrary.h"
 #include "platform/SimulatedClock.h"
 #include "platform/widgets/AudioDisplays.h"
+#include "platform/widgets/ClosesOnTermination.h"
+#include "platform/widgets/QtDialogs.h"
 #include "tests/support/AudioReadback.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/Screens.h"
@@ -22,14 +26,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <sstream>
 
 using namespace kestrane::tools;
@@ -465,6 +473,10 @@ TEST_F(ToolsWindowsTest, CommandListEditsNeedASelectedLine) {
     testsupport::typeInto(edit, "other");
     click(in<QPushButton>(Tool::Com, "changebtn"));
     EXPECT_EQ(program->terminal().commandList(), (std::vector<std::string>{"!ST! \\ 22", "other"}));
+    // A click below the last line, where no line is, sends nothing and says so.
+    dialogs.shown.clear();
+    testsupport::clickAt(list->viewport(), QPoint(10, list->viewport()->height() - 5));
+    EXPECT_TRUE(dialogs.sawText("Failed send test routine"));
 }
 
 // The tools' texts fit where they are drawn at the stations' screen sizes: the start window and
@@ -509,4 +521,101 @@ TEST_P(ToolsTextFit, EveryTextOfTheToolsFits) {
 
 INSTANTIATE_TEST_SUITE_P(StationScreens, ToolsTextFit,
                          ::testing::ValuesIn(testsupport::kStationScreens),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
+
+// Drawn for a 1024 x 768 screen, the start window and its tool windows grow with a larger one as
+// the main program's window does: the start window at 25, 25 and 180 x 400 scaled, its shape cut
+// from its picture at that size, its buttons' bold face larger, and a tool window beside it at
+// its own scaled size.
+class ToolsOnScreen : public ToolsWindowsTest, public ::testing::WithParamInterface<QSize> {
+protected:
+    ToolsOnScreen() : ToolsWindowsTest(GetParam()) {}
+};
+
+TEST_P(ToolsOnScreen, StartWindowAndToolWindowsGrowWithTheScreen) {
+    const bool large = GetParam().width() == 2560;
+    EXPECT_EQ(window->pos(), large ? QPoint(47, 47) : QPoint(25, 25));
+    EXPECT_EQ(window->size(), large ? QSize(338, 750) : QSize(180, 400));
+    const QRegion shape = window->mask();
+    EXPECT_TRUE(shape.contains(QPoint(window->width() / 2, window->height() / 2)));
+    EXPECT_FALSE(shape.contains(QPoint(2, 2))) << "the corner lies outside the picture";
+    EXPECT_TRUE(shape.contains(findNamed<QWidget>(*window, "Image1")->geometry().center()));
+    auto* pcInfo = findNamed<QPushButton>(*window, "button1");
+    EXPECT_EQ(pcInfo->font().pixelSize(), large ? 28 : 15);
+    EXPECT_TRUE(pcInfo->font().bold());
+
+    press("button4");
+    QWidget& sigGen = tool(Tool::SigGen);
+    ASSERT_TRUE(sigGen.isVisible());
+    EXPECT_EQ(sigGen.width(), large ? 411 : 219);
+    EXPECT_EQ(sigGen.x(), window->x() + window->width() + (large ? 19 : 10));
+    EXPECT_EQ(in<QLineEdit>(Tool::SigGen, "freqbox")->font().pixelSize(), large ? 23 : 12);
+    testsupport::saveProgramScreen(GetParam(),
+                                   "velmora-tools-sig-gen-" + testsupport::sizeName(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToolsOnScreen,
+                         ::testing::Values(QSize(1024, 768), QSize(2560, 1440)),
+                         [](const auto& info) { return testsupport::sizeName(info.param); });
+
+// A PC whose sound cards have no mixer: the box that says so opens in the middle of the screen
+// at the program's start, not against the screen's edge beside the start window; a termination
+// request while it waits closes it unanswered, and the program's loop then ends the program as
+// the close picture would.
+class ToolsProgramEnd : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWaitsEndsTheProgram) {
+    const QSize screen = GetParam();
+    testsupport::OwnApplication app(screen);
+    platform::ClosesOnTermination termination(nullptr, true);
+    testsupport::TempDataRoot temp;
+    platform::SimulatedClock clock(platform::SimulatedClock::localDateTime(2026, 3, 14, 10));
+    auto audio =
+        platform::audio::createNullAudioSystem({&clock, &clock, true}, temp.path() / "tone.wav",
+                                               {{"HDA Intel: ALC887 Analog (hw:0,0)"}, {}, {}});
+    FakeSoundMixer mixer; // no card has a mixer
+    platform::Registry registry(temp.path() / "registry.ini");
+    platform::RecordingProcessStarter launcher;
+    common::FakePcFacts facts;
+    std::ostringstream log;
+    platform::QtDialogs dialogs(nullptr, true);
+    ToolsProgram program({clock, clock, dialogs, *audio, mixer, launcher, registry, facts, log,
+                          temp.path() / "cwd", temp.path() / "drive"});
+    ToolsStartWindow window(program, dialogs, clock);
+    dialogs.setParent(&window);
+    termination.setWindow(window);
+    // As the program does: its boxes at the screen's scale, as its windows are.
+    platform::useProgramFont(
+        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
+    window.show();
+
+    QString text;
+    QRect placed;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = testsupport::openBox();
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        placed = box->geometry();
+        testsupport::saveProgramScreen(screen,
+                                       "velmora-tools-no-mixer-" + testsupport::sizeName(screen));
+        ASSERT_EQ(::raise(SIGTERM), 0);
+    });
+    program.open();
+    EXPECT_EQ(text.toStdString(), "No mixer present in the system !");
+    // Within a few pixels: the box may settle its size once more after it shows.
+    EXPECT_LE(std::abs(placed.center().x() - screen.width() / 2), 4) << placed.x();
+    EXPECT_LE(std::abs(placed.center().y() - screen.height() / 2), 4) << placed.y();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is still open";
+    EXPECT_TRUE(window.isVisible()) << "ended before the program's loop ran";
+
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    bound.start(60000);
+    EXPECT_EQ(termination.exec(), 0);
+    EXPECT_FALSE(window.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToolsProgramEnd,
+                         ::testing::Values(QSize(1024, 768), QSize(2560, 1440)),
                          [](const auto& info) { return testsupport::sizeName(info.param); });
