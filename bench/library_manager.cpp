@@ -60,7 +60,7 @@ struct NoLog final : kestrane::links::EventLog {
 };
 
 // A window that keeps what it is shown, as a list box does.
-struct KeepingView final : LibraryManagerView {
+struct KeepingView final : DetachedLibraryManagerView {
     void showLibraryList(const std::vector<std::string>& l, const std::string&) override {
         lines = l;
     }
@@ -107,8 +107,9 @@ struct Fixture {
     NoLog log;
     platform::ScriptedDialogs dialogs;
     KeepingView view;
+    kestrane::library::UsedCartNumbers usedNumbers;
     LibraryManager manager{
-        library, history, shell, preview, log, dialogs, fs::temp_directory_path()};
+        library, history, shell, preview, log, dialogs, fs::temp_directory_path(), usedNumbers};
 };
 
 Fixture& fixture() {

@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/LibraryStandIns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,8 +162,8 @@ struct Rig {
     LibrarySettings settings;
     RandomSource random{1};
     Quiet ports;
-    NoRecorder recorder;
-    NoCartWall cartWall;
+    testsupport::NoRecorder recorder;
+    testsupport::NoCartWall cartWall;
     CartChecker checker;
     SearchViews views;
     CartRotations rotations;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     virtual void findStartTimesForTest() = 0;
     // The playing event's remaining time is taken as 0 at the players' next tick.
     virtual void endEventNow() = 0;
+    // The satellite log `satlog` (newest first), and the log emptied.
+    virtual const std::deque<std::string>& satelliteLog() const = 0;
+    virtual void clearSatelliteLog() = 0;
 };
 
 // The test screen's read-outs, as one refresh leaves them.
@@ -111,6 +115,10 @@ public:
 
     void computeStartTimes() { engine_.findStartTimesForTest(); } // Label245Click
     void endPlayingEventNow() { engine_.endEventNow(); }          // Button28Click
+    // The satellite status: the satellite log, newest first, and its "Clear Log"
+    // (`Panel101Click`).
+    const std::deque<std::string>& satelliteLog() const { return engine_.satelliteLog(); }
+    void clearSatelliteLog() { engine_.clearSatelliteLog(); }
 
     // --- dragging the panel ---------------------------------------------------------------
     // The mouse cursor sits this far right of and below the dragged panel's top-left corner,

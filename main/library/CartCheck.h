@@ -159,7 +159,7 @@ private:
     const LibrarySettings& settings_;
     RandomSource& random_;
 
-    LibraryView defaultView_;
+    DetachedLibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
     bool cartCheckRunning_ = false;
     std::string cartCheckStatus_;

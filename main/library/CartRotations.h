@@ -65,7 +65,7 @@ private:
     // could be kept, the file is not written over.
     bool damageNoted_ = false;
     bool keepFile_ = false;
-    LibraryView defaultView_;
+    DetachedLibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
 };
 

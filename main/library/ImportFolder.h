@@ -104,7 +104,7 @@ private:
     LibraryFolder& folder_;
     RecorderState& recorder_;
     LibraryManagerLists& managerLists_;
-    LibraryView defaultView_;
+    DetachedLibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
     links::EventLog& log_;
     platform::Dialogs& dialogs_;

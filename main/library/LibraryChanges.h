@@ -130,7 +130,7 @@ private:
     RecorderState& recorder_;
     LibraryManagerLists& managerLists_;
     links::EventLog& log_;
-    LibraryView defaultView_;
+    DetachedLibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
     std::vector<DirectoryChange> queue_;
     std::vector<DirectoryListener*> listeners_;

@@ -238,4 +238,24 @@ bool DeletedFilesMover::MoveFileToDeletedFolder(const fs::path& path, const std:
     return moved;
 }
 
+std::vector<std::string> LoadDirectoryToListbox(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+
+void FolderListingTest::clicked(bool testOn, const fs::path& folder) {
+    if (!testOn)
+        return;
+    shown_ = !shown_;
+    if (!shown_)
+        return;
+    const std::int64_t start = clock_.monotonicMs();
+    names_ = LoadDirectoryToListbox(folder);
+    dialogs_.message("Elasped time = " + std::to_string(clock_.monotonicMs() - start) +
+                     " millisecs");
+}
+
 } // namespace kestrane::library

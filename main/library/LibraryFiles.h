@@ -2,6 +2,7 @@
 
 #include "main/links/EventLog.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,30 @@ namespace kestrane::library {
 std::vector<std::string>
 GetFilenamesInDirectoryAsStringList(const std::filesystem::path& folder,
                                     std::vector<std::string>* links = nullptr);
+
+// `LoadDirectoryToListbox`: the names of every entry of `folder` (files, folders and links, but
+// not "." and ".."), in the order the file system lists them. Empty when the folder cannot be
+// listed.
+std::vector<std::string> LoadDirectoryToListbox(const std::filesystem::path& folder);
+
+// The setup screen's folder-listing test (`Label597Click`): in test mode a click shows the names
+// of the library folder's entries, or hides them, and tells how long the listing took.
+class FolderListingTest {
+public:
+    FolderListingTest(const platform::Clock& clock, platform::Dialogs& dialogs)
+        : clock_(clock), dialogs_(dialogs) {}
+    // Nothing outside test mode. Else the list turns over; shown, it lists `folder` and the
+    // message says "Elasped time = " + milliseconds + " millisecs".
+    void clicked(bool testOn, const std::filesystem::path& folder);
+    bool shown() const { return shown_; }
+    const std::vector<std::string>& names() const { return names_; }
+
+private:
+    const platform::Clock& clock_;
+    platform::Dialogs& dialogs_;
+    bool shown_ = false;
+    std::vector<std::string> names_;
+};
 
 // The names of a folder's plain files as the file system lists them, back to back in one block:
 // a folder listed again goes into the same storage and is compared with the last listing

@@ -521,7 +521,9 @@ void LibraryScan::buildDirectory(Mode mode) {
 bool LibraryScan::LoadDirectoryAndSorts() {
     view_->showBusyCursor();
     const bool started = LoadDirectory(true);
-    view_->restoreCursor();
+    // A scan that started keeps the hourglass until its directory is built.
+    if (!started)
+        view_->restoreCursor();
     return started;
 }
 
@@ -600,7 +602,9 @@ void LibraryScan::applyScan(bool first) {
     }
     readAhead_.reset();
 
-    // Steps that follow every scan, refused or not.
+    // Steps that follow every scan, refused or not. A refused or failed build leaves no
+    // hourglass behind: the import waits while the cursor is busy.
+    view_->restoreCursor();
     progress_.windowVisible = false;
     view_->showLoadProgress(progress_);
     cartWallRedrawRequest = true;

@@ -55,12 +55,6 @@ public:
     virtual void LoadCartWallAsDir(const std::string& searchMode) = 0;
 };
 
-// No cart wall: nothing shows the directory there.
-class NoCartWall final : public CartWall {
-public:
-    void LoadCartWallAsDir(const std::string&) override {}
-};
-
 // Told when a scan has rebuilt the Directory (the music category directory rebuilds from it,
 // CreateMusicCatDirectory).
 class DirectoryReloadListener {
@@ -225,7 +219,7 @@ private:
     const LibrarySettings& settings_;
     Ports ports_;
     Places places_;
-    LibraryView defaultView_;
+    DetachedLibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
 
     bool directoryLoadRunning_ = false;

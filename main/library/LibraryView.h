@@ -20,63 +20,93 @@ struct LoadProgress {
 };
 
 // What the library shows: the load window and the opening panel, the main window's panels,
-// import panel, message panel and idle count, the setup screen's library folder, the search
-// screen, the cart display, the old recorder panel, the play
-// list and the mouse cursor. Every method does nothing (a question answers "no") until a window
-// attaches.
+// import panel, message panel and hidden load-time label, the setup screen's library folder, the
+// search screen, the cart display, the old recorder panel, the play list and the mouse cursor.
+// Its window implements every function; until a window attaches, each library part shows
+// through `detachedLibraryView()`, which shows nothing.
 class LibraryView {
 public:
     virtual ~LibraryView() = default;
     // The load window and the opening panel's progress; told at every change (per file in the
     // load pass), never pumping events.
-    virtual void showLoadProgress(const LoadProgress& /*progress*/) {}
+    virtual void showLoadProgress(const LoadProgress& progress) = 0;
     // The main window's opening panel (openingpnl) is shown.
-    virtual void showOpeningPanel() {}
+    virtual void showOpeningPanel() = 0;
     // The setup screen's library-folder panel (audiofiledirmemo) shows `folder`.
-    virtual void showLibraryFolder(const std::string& /*folder*/) {}
+    virtual void showLibraryFolder(const std::string& folder) = 0;
     // The hidden load-time label (Label608) shows how long the last scan took.
-    virtual void showLoadTime(const std::string& /*text*/) {}
+    virtual void showLoadTime(const std::string& text) = 0;
     // The main window's panels take clicks (PanelsEnable) or are locked (PanelsDisable).
-    virtual void showPanelsEnabled(bool /*enabled*/) {}
+    virtual void showPanelsEnabled(bool enabled) = 0;
     // The message panel pnlMessage shows `text` in the look `style` (Shadow style 1 or 3).
-    virtual void showMessagePanel(const std::string& /*text*/, int /*style*/) {}
+    virtual void showMessagePanel(const std::string& text, int style) = 0;
     // The mouse cursor becomes the hourglass while a scan works.
-    virtual void showBusyCursor() {}
+    virtual void showBusyCursor() = 0;
     // The import panel's colour (PL5): aqua while a run works on files, off otherwise.
-    virtual void showImportColour(std::uint32_t /*colour*/) {}
+    virtual void showImportColour(std::uint32_t colour) = 0;
     // Idle main-clock ticks left before the next import run (Label607).
-    virtual void showImportIdleTicksLeft(int /*ticksLeft*/) {}
+    virtual void showImportIdleTicksLeft(int ticksLeft) = 0;
     // The mouse cursor is busy (an hourglass): the import waits.
-    virtual bool cursorBusy() const { return false; }
+    virtual bool cursorBusy() const = 0;
     // The default mouse cursor is restored.
-    virtual void restoreCursor() {}
+    virtual void restoreCursor() = 0;
     // The old recorder panel is enabled (disabled while a change run works).
-    virtual void showRecorderPanelEnabled(bool /*enabled*/) {}
+    virtual void showRecorderPanelEnabled(bool enabled) = 0;
     // Carts play from list lines in cart-machine mode, or the right-hand panel shows the cart
     // wall: the 30 search lines are then left as they are.
-    virtual bool searchLinesInUse() const { return false; }
+    virtual bool searchLinesInUse() const = 0;
     // The cart the cart display shows, and showing the entry at `dirViewTop` (FillDirectory).
-    virtual std::string cartDisplayCart() const { return {}; }
-    virtual void showCartDisplayAt(int /*dirViewTop*/) {}
+    virtual std::string cartDisplayCart() const = 0;
+    virtual void showCartDisplayAt(int dirViewTop) = 0;
     // The cart display's date mark (lblDirectoryStartKillDate; an empty text hides it), and the
     // cart display deselected (DirectoryDeselect).
-    virtual void showCartDisplayDateMark(const std::string& /*mark*/) {}
-    virtual void deselectCartDisplay() {}
+    virtual void showCartDisplayDateMark(const std::string& mark) = 0;
+    virtual void deselectCartDisplay() = 0;
     // Search line 1..30 shows the entry `dirNumber` (FillList), or is blanked (ListReset).
-    virtual void showSearchLine(int /*dirNumber*/, int /*line*/) {}
-    virtual void blankSearchLine(int /*line*/) {}
+    virtual void showSearchLine(int dirNumber, int line) = 0;
+    virtual void blankSearchLine(int line) = 0;
     // The date mark of search line 1..30: "BEFORE START DATE", "AFTER KILL DATE" or empty
     // (hidden).
-    virtual void showSearchLineDateMark(int /*line*/, const std::string& /*mark*/) {}
+    virtual void showSearchLineDateMark(int line, const std::string& mark) = 0;
     // Carts playing from list lines in cart-machine mode; while any plays the search stands
     // still.
-    virtual int cartMachineLinesPlaying() const { return 0; }
+    virtual int cartMachineLinesPlaying() const = 0;
     // A key of the on-screen keyboard pressed by the program (the search reset presses "0").
-    virtual void pressKeyboardKey(const std::string& /*key*/) {}
+    virtual void pressKeyboardKey(const std::string& key) = 0;
     // The play list redrawn with its start times (LoadStack).
-    virtual void redrawPlayList() {}
+    virtual void redrawPlayList() = 0;
     // The search screen redraws its 30 lines from their current start (MoveSearchUpdate).
-    virtual void redrawSearchLines() {}
+    virtual void redrawSearchLines() = 0;
+};
+
+// The view of a library part no window has attached to: it shows nothing, the cursor is never
+// busy, no list line plays and the cart display shows no cart.
+class DetachedLibraryView : public LibraryView {
+public:
+    void showLoadProgress(const LoadProgress&) override {}
+    void showOpeningPanel() override {}
+    void showLibraryFolder(const std::string&) override {}
+    void showLoadTime(const std::string&) override {}
+    void showPanelsEnabled(bool) override {}
+    void showMessagePanel(const std::string&, int) override {}
+    void showBusyCursor() override {}
+    void showImportColour(std::uint32_t) override {}
+    void showImportIdleTicksLeft(int) override {}
+    bool cursorBusy() const override { return false; }
+    void restoreCursor() override {}
+    void showRecorderPanelEnabled(bool) override {}
+    bool searchLinesInUse() const override { return false; }
+    std::string cartDisplayCart() const override { return {}; }
+    void showCartDisplayAt(int) override {}
+    void showCartDisplayDateMark(const std::string&) override {}
+    void deselectCartDisplay() override {}
+    void showSearchLine(int, int) override {}
+    void blankSearchLine(int) override {}
+    void showSearchLineDateMark(int, const std::string&) override {}
+    int cartMachineLinesPlaying() const override { return 0; }
+    void pressKeyboardKey(const std::string&) override {}
+    void redrawPlayList() override {}
+    void redrawSearchLines() override {}
 };
 
 // The Library Manager's lists of the library folder and of the carts, listed again after a scan
@@ -115,16 +145,6 @@ public:
     // cart.
     virtual void clearRecorder() = 0;
     virtual void setRecorderEntry(int dirNumber) = 0;
-};
-
-// No recorder: never recording, no cart on the panel.
-class NoRecorder final : public RecorderState {
-public:
-    bool recordingRunning() const override { return false; }
-    bool recorderBusy() const override { return false; }
-    std::string recorderCart() const override { return {}; }
-    void clearRecorder() override {}
-    void setRecorderEntry(int) override {}
 };
 
 } // namespace kestrane::library

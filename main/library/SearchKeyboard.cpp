@@ -82,39 +82,36 @@ bool SearchKeyboard::pressKey(const std::string& key) {
     }
     bool accepted = true;
     if (!key.empty()) {
-        if (platform::utf8Length(searchText_) + platform::utf8Length(key) <= fieldWidth(mode))
-            searchText_ += key;
+        if (platform::utf8Length(views_.searchCaption) + platform::utf8Length(key) <=
+            fieldWidth(mode))
+            views_.searchCaption += key;
         else
             accepted = false;
     }
     if (!accepted)
         return false;
-    fillFrom(walk(searchText_));
-    views_.searchCaption = searchText_;
+    fillFrom(walk(views_.searchCaption));
     return true;
 }
 
 void SearchKeyboard::pressSpace() {
-    if (platform::utf8Length(searchText_) < fieldWidth(views_.searchMode))
-        searchText_ += ' ';
-    views_.searchCaption = searchText_;
+    if (platform::utf8Length(views_.searchCaption) < fieldWidth(views_.searchMode))
+        views_.searchCaption += ' ';
 }
 
 void SearchKeyboard::backspacePressed() {
-    searchBackup_ = searchText_;
-    searchText_.clear();
-    views_.searchCaption = searchText_;
+    searchBackup_ = views_.searchCaption;
+    views_.searchCaption.clear();
     pressKey("");
 }
 
 void SearchKeyboard::backspaceRepeat() {
     if (searchBackup_.empty()) {
-        searchText_.clear();
+        views_.searchCaption.clear();
     } else {
         searchBackup_ = platform::cutChars(searchBackup_, platform::utf8Length(searchBackup_) - 1);
-        searchText_ = searchBackup_;
+        views_.searchCaption = searchBackup_;
     }
-    views_.searchCaption = searchText_;
     pressKey("");
 }
 
@@ -129,12 +126,24 @@ void SearchKeyboard::switchKeys() {
 
 void SearchKeyboard::startSearchAgain() {
     const std::string& mode = views_.searchMode;
-    searchText_.clear();
-    searchBackup_.clear();
     views_.searchCaption.clear();
+    searchBackup_.clear();
     views_.runTimeFigures = {"0", "0", "0", "0"};
     views_.selectedRunTimeFigure = 1;
     keySwitch_ = mode == "Cart" || mode == "Time" ? "N" : "A";
+}
+
+void SearchKeyboard::upperCaseOptionClicked() {
+    if (settings_.upperCaseSearch && keySwitch_ == "a")
+        keySwitch_ = "A";
+    views_.search_Load();
+    const std::string& mode = views_.searchMode;
+    if (mode != "Title" && mode != "Text")
+        return;
+    for (int n = 0; n < 4; ++n)
+        pressKey("0");
+    views_.searchCaption.clear();
+    views_.setKeyboardText("");
 }
 
 void SearchKeyboard::searchFieldTyped(const std::string& text) {

@@ -30,8 +30,11 @@ public:
     SearchKeyboard(Directory& directory, SearchViews& views, CartChecker& checker,
                    const LibrarySettings& settings, CartDisplay& display);
 
-    // The search text (pnlSearch's caption, mirrored in pnlSearchDisplay).
-    const std::string& searchText() const { return searchText_; }
+    // The search text (pnlSearch's caption, mirrored in pnlSearchDisplay): the views' search
+    // caption, which the search reset empties.
+    const std::string& searchText() const { return views_.searchCaption; }
+    // The PC-keyboard search text (`txtKeyboard`).
+    const std::string& keyboardText() const { return views_.keyboardText(); }
     // pnlLetterNumberSwitch: "N" number keys, "A" upper-case letters, "a" lower-case letters.
     const std::string& keySwitch() const { return keySwitch_; }
     // The main controls are locked (the keys do nothing meanwhile).
@@ -50,6 +53,11 @@ public:
     // A sort was chosen: the typed text and the run-time figures emptied, the keys those of the
     // sort (numbers for CART # and TIME, capitals for TITLE and TEXT).
     void startSearchAgain();
+    // `chkUpperCaseClick`: with "Uppercase Search" on, lower-case letter keys show capitals;
+    // the title and text views are loaded again in the option's case; in the sorts "Title" and
+    // "Text" the list is put back as four presses of "0" put it, and the search text and the
+    // PC-keyboard text are emptied.
+    void upperCaseOptionClicked();
     // `Edit29Change`: the bottom bar's search field typed into. In the sort "Time" its text is
     // the run time searched for (`mskTime`), in the others the text of the PC-keyboard search
     // (`txtKeyboard`).
@@ -78,7 +86,6 @@ private:
     CartChecker& checker_;
     const LibrarySettings& settings_;
     CartDisplay& display_;
-    std::string searchText_;
     std::string searchBackup_;
     std::string keySwitch_ = "N";
     int dirViewTop_ = 1;

@@ -143,7 +143,7 @@ private:
     SearchViewArrays a_;
     CartChecker& checker_;
     const LibrarySettings& settings_;
-    LibraryView defaultView_;
+    DetachedLibraryView defaultView_;
     LibraryView* view_ = &defaultView_;
     std::string keyboardText_;
     bool keyboardUpperCase_ = false;

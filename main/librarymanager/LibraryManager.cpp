@@ -44,9 +44,10 @@ double libraryScale(int width, int height) {
 
 LibraryManager::LibraryManager(ManagerLibrary& library, PlayHistory& history, ManagerShell& shell,
                                PreviewPlayer& preview, links::EventLog& log,
-                               platform::Dialogs& dialogs, fs::path dataRoot)
+                               platform::Dialogs& dialogs, fs::path dataRoot,
+                               library::UsedCartNumbers& usedNumbers)
     : library_(library), history_(history), shell_(shell), preview_(preview), log_(log),
-      dialogs_(dialogs), dataRoot_(std::move(dataRoot)) {
+      dialogs_(dialogs), dataRoot_(std::move(dataRoot)), usedNumbers_(usedNumbers) {
     boxes = clearedEditBoxes();
     for (int i = 1; i <= kNumberedCategories; ++i)
         categories_[static_cast<std::size_t>(i - 1)] = defaultCategoryName(i);
@@ -516,12 +517,15 @@ void LibraryManager::selectArtistSong(std::size_t row) {
     if (row >= artistSongs_.size())
         return;
     const std::string cart = platform::trim(platform::cutChars(artistSongs_[row], 8));
-    if (cart.empty())
-        return;
+    if (!cart.empty())
+        openCartFile(cart);
+}
+
+bool LibraryManager::openCartFile(const std::string& cart) {
     const fs::path file = libraryFileOf(cart);
     if (file.empty() || !platform::isPlainFile(file)) {
         dialogs_.message(editTexts::kNotInLibrary);
-        return;
+        return false;
     }
     selectedFile_ = file;
     const common::TagFlags flags = common::TestForAudioFormats(file);
@@ -543,6 +547,37 @@ void LibraryManager::selectArtistSong(std::size_t row) {
     view_->showEditBoxes(boxes);
     GetTagText(panelCart_);
     PlayEditor();
+    return true;
+}
+
+void LibraryManager::SetUpCartnosForAutoassign() {
+    UpdateDeleteaudiofilelist();
+    usedNumbers_.SetUpCartnosForAutoassign(allFiles_);
+}
+
+void LibraryManager::openUsedCartNumbers() {
+    SetUpCartnosForAutoassign();
+    view_->showUsedCartNumbers(usedNumbers_.list(), true);
+}
+
+bool LibraryManager::openUsedCartNumber(const std::string& number) {
+    const std::string cart = platform::trim(number);
+    if (cart.empty() || !openCartFile(cart))
+        return false;
+    // The panel shows the file's own data (its coded name and trailer tag): a new number given
+    // to it can be saved, as after a click on a line of the list.
+    tagSaveAllowed_ = true;
+    return true;
+}
+
+std::string LibraryManager::getCartNumber(library::CartNumberBoxes& numbering, bool rebuild) {
+    if (rebuild)
+        SetUpCartnosForAutoassign();
+    const std::string number = usedNumbers_.autoassigncartno(numbering);
+    boxes[F::CartNo] = number;
+    view_->showEditBoxes(boxes);
+    view_->showUsedCartNumbers(usedNumbers_.list(), false);
+    return number;
 }
 
 void LibraryManager::lastPlayed(bool artist) {
@@ -705,6 +740,11 @@ std::vector<std::string> LibraryManager::displayDirectoryData(const std::string&
         directoryDataLines(file, record, used.autoassigncartno(numbering));
     view_->showDirectoryData(lines);
     return lines;
+}
+
+void LibraryManager::startDateLabelClicked() {
+    boxes[F::StartDate] = "12_31_2004";
+    view_->showEditBoxes(boxes);
 }
 
 void LibraryManager::playLengthLeft() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/TagMapping.h"
+#include "main/library/AutoCartNumbers.h"
 #include "main/library/DirectoryInfo.h"
 #include "main/library/LibraryChanges.h"
 #include "main/librarymanager/EditPanel.h"
@@ -106,55 +107,86 @@ struct PreviewReadouts {
 // The three views of the top bar.
 enum class ManagerPage { AudioLibrary, WindowsFiles, NamingFiles };
 
-// What the Library Manager shows. Does nothing until its window attaches.
+// What the Library Manager shows. Its window implements every function; until the window
+// attaches, the manager shows through a DetachedLibraryManagerView.
 class LibraryManagerView {
 public:
     virtual ~LibraryManagerView() = default;
     // Whether the window is on screen: its lists are made again after a scan only when it is,
     // else when it shows (LibraryManager::reloadLists, viewShown).
-    virtual bool shown() const { return true; }
-    virtual void showCaption(const std::string& /*caption*/) {}
-    virtual void showLibraryList(const std::vector<std::string>& /*lines*/,
-                                 const std::string& /*typeLabel*/) {}
+    virtual bool shown() const = 0;
+    virtual void showCaption(const std::string& caption) = 0;
+    virtual void showLibraryList(const std::vector<std::string>& lines,
+                                 const std::string& typeLabel) = 0;
     // The sort buttons: `down` pressed, the other three up.
-    virtual void showSortColumn(SortColumn /*down*/) {}
+    virtual void showSortColumn(SortColumn down) = 0;
     // The library list's search box emptied.
-    virtual void clearSearchBox() {}
+    virtual void clearSearchBox() = 0;
     // The edit panel's captions and boxes of these fields hidden.
-    virtual void hideEditFields(std::span<const common::VelmoraField> /*fields*/) {}
+    virtual void hideEditFields(std::span<const common::VelmoraField> fields) = 0;
     // "No of files: n" under the list of one view.
-    virtual void showFileCount(ManagerPage /*page*/, const std::string& /*text*/) {}
-    virtual void showAllFiles(const std::vector<std::string>& /*names*/,
-                              std::optional<std::size_t> /*selected*/) {}
+    virtual void showFileCount(ManagerPage page, const std::string& text) = 0;
+    virtual void showAllFiles(const std::vector<std::string>& names,
+                              std::optional<std::size_t> selected) = 0;
     // The all-files list's search found `row`: selected and scrolled to the top.
-    virtual void showAllFilesRow(std::size_t /*row*/) {}
+    virtual void showAllFilesRow(std::size_t row) = 0;
     // "Kestrane Audio Library" shown (another folder is listed) or hidden.
-    virtual void showStationLibraryButton(bool /*shown*/) {}
+    virtual void showStationLibraryButton(bool shown) = 0;
     // The naming view's list: the unnamed files, all files or the library's files.
-    virtual void showUnnamedFiles(const std::vector<std::string>& /*names*/) {}
+    virtual void showUnnamedFiles(const std::vector<std::string>& names) = 0;
     // The artist report's song panel, opened when it is closed.
-    virtual void showArtistSongs(const std::vector<std::string>& /*lines*/) {}
-    virtual void showSelectedLine(std::size_t /*row*/) {}
-    virtual void showEditBoxes(const EditBoxes& /*boxes*/) {}
+    virtual void showArtistSongs(const std::vector<std::string>& lines) = 0;
+    virtual void showSelectedLine(std::size_t row) = 0;
+    virtual void showEditBoxes(const EditBoxes& boxes) = 0;
     // The six tag panels lit for the tags the file carries.
-    virtual void showTagPanels(const common::TagFlags& /*flags*/) {}
+    virtual void showTagPanels(const common::TagFlags& flags) = 0;
     // The tagged text (RTF bytes) of the selected cart; `exists` colours the "Tag Text"
     // buttons.
-    virtual void showTaggedText(const std::string& /*cart*/, const std::string& /*rtf*/,
-                                bool /*exists*/) {}
+    virtual void showTaggedText(const std::string& cart, const std::string& rtf, bool exists) = 0;
     // The preview panel open or closed, its title and whether the mark buttons show.
-    virtual void showPreviewPanel(bool /*open*/, const std::string& /*title*/, bool /*marks*/) {}
-    virtual void showPreviewReadouts(const PreviewReadouts& /*readouts*/) {}
-    virtual void showReport(const std::string& /*title*/,
-                            const std::vector<std::string>& /*lines*/) {}
+    virtual void showPreviewPanel(bool open, const std::string& title, bool marks) = 0;
+    virtual void showPreviewReadouts(const PreviewReadouts& readouts) = 0;
+    virtual void showReport(const std::string& title, const std::vector<std::string>& lines) = 0;
     // "Display Directory Data": the ten lines of a file's directory entry.
-    virtual void showDirectoryData(const std::vector<std::string>& /*lines*/) {}
+    virtual void showDirectoryData(const std::vector<std::string>& lines) = 0;
     // The view of the top bar shown.
-    virtual void showPage(ManagerPage /*page*/) {}
+    virtual void showPage(ManagerPage page) = 0;
     // The help panel's title and text.
-    virtual void showHelp(const std::string& /*title*/, const platform::RichDocument& /*text*/) {}
+    virtual void showHelp(const std::string& title, const platform::RichDocument& text) = 0;
     // The song-data panel open, with the song's numbered categories (its daypart string).
-    virtual void showSongData(const std::vector<std::string>& /*assigned*/) {}
+    virtual void showSongData(const std::vector<std::string>& assigned) = 0;
+    // The "Used Cart Nos" list; `open` also opens its panel at the right of the window.
+    virtual void showUsedCartNumbers(const std::vector<std::string>& numbers, bool open) = 0;
+};
+
+// The Library Manager's view before its window attaches: nothing shown, the window taken as on
+// screen.
+class DetachedLibraryManagerView : public LibraryManagerView {
+public:
+    bool shown() const override { return true; }
+    void showCaption(const std::string&) override {}
+    void showLibraryList(const std::vector<std::string>&, const std::string&) override {}
+    void showSortColumn(SortColumn) override {}
+    void clearSearchBox() override {}
+    void hideEditFields(std::span<const common::VelmoraField>) override {}
+    void showFileCount(ManagerPage, const std::string&) override {}
+    void showAllFiles(const std::vector<std::string>&, std::optional<std::size_t>) override {}
+    void showAllFilesRow(std::size_t) override {}
+    void showStationLibraryButton(bool) override {}
+    void showUnnamedFiles(const std::vector<std::string>&) override {}
+    void showArtistSongs(const std::vector<std::string>&) override {}
+    void showSelectedLine(std::size_t) override {}
+    void showEditBoxes(const EditBoxes&) override {}
+    void showTagPanels(const common::TagFlags&) override {}
+    void showTaggedText(const std::string&, const std::string&, bool) override {}
+    void showPreviewPanel(bool, const std::string&, bool) override {}
+    void showPreviewReadouts(const PreviewReadouts&) override {}
+    void showReport(const std::string&, const std::vector<std::string>&) override {}
+    void showDirectoryData(const std::vector<std::string>&) override {}
+    void showPage(ManagerPage) override {}
+    void showHelp(const std::string&, const platform::RichDocument&) override {}
+    void showSongData(const std::vector<std::string>&) override {}
+    void showUsedCartNumbers(const std::vector<std::string>&, bool) override {}
 };
 
 // Options the manager reads, filled by the station at power-up.
@@ -182,9 +214,10 @@ inline constexpr std::array<common::VelmoraField, 7> kModeFileHiddenFields = {
 
 class LibraryManager {
 public:
+    // `usedNumbers`: the "Used Cart Nos" list, which the mass rename numbers from too.
     LibraryManager(ManagerLibrary& library, PlayHistory& history, ManagerShell& shell,
                    PreviewPlayer& preview, links::EventLog& log, platform::Dialogs& dialogs,
-                   std::filesystem::path dataRoot);
+                   std::filesystem::path dataRoot, library::UsedCartNumbers& usedNumbers);
 
     void attachView(LibraryManagerView& view) { view_ = &view; }
     void detachView() { view_ = &noView_; }
@@ -312,11 +345,29 @@ public:
     EditBoxes boxes;
     // The song card panel's "Assign" (Panel31Click): its card into the song-card box.
     void assignSongCard(const std::string& songCard);
+    // A click on the "Start date:" caption: the start date box gets "12_31_2004".
+    void startDateLabelClicked();
     // Leaving the play-length box: the length held within 96 % to 104 % of the file's, and the
     // warning (or the error) shown.
     void playLengthLeft();
-    // "Save".
+    // "Save" (and the "Used Cart Nos" panel's "Save this Assignment").
     bool save();
+
+    // --- the "Used Cart Nos" panel ---------------------------------------------------------
+    // "Cart nos" of the edit panel: the list made again and its panel opened at the right.
+    void openUsedCartNumbers();
+    // `SetUpCartnosForAutoassign` ("Refresh", a double click on the list): the folder's names
+    // listed again and the list made again from their cart numbers, sorted.
+    void SetUpCartnosForAutoassign();
+    const std::vector<std::string>& usedCartNumbers() const { return usedNumbers_.list(); }
+    // A number of the list clicked: that cart's file in the edit panel and the preview. False
+    // when the library has no file of that number.
+    bool openUsedCartNumber(const std::string& number);
+    // "Get" (`autoassigncartno` with `numbering`, the mass rename's "Start:" and "Width:"): the
+    // first free number of the range into the cart number box, and onto the list. The
+    // top-level "Get" makes the list again first (`rebuild`). The number given, empty when the
+    // range is full.
+    std::string getCartNumber(library::CartNumberBoxes& numbering, bool rebuild);
 
     // --- the song-data panel (music scheduling by numbered categories) ---------------------
     // Opened by the edit panel's song-data button or "Assign to Music Categories": the song's
@@ -367,6 +418,9 @@ public:
 
 private:
     void showFile(const std::filesystem::path& file);
+    // The library file of `cart` read with every tag into the edit panel, its tagged text and
+    // the preview; false (and the message) when the library has no file of that cart.
+    bool openCartFile(const std::string& cart);
     void PlayEditor();
     // The selected file opened and played from its start; false when none is selected or it is
     // known at once not to open. One that turns out not to open is told of with `failure`
@@ -394,7 +448,8 @@ private:
     links::EventLog& log_;
     platform::Dialogs& dialogs_;
     std::filesystem::path dataRoot_;
-    LibraryManagerView noView_;
+    library::UsedCartNumbers& usedNumbers_;
+    DetachedLibraryManagerView noView_;
     LibraryManagerView* view_ = &noView_;
 
     bool firstTick_ = true;

@@ -122,45 +122,6 @@ public:
     virtual void showHint(const std::string& /*text*/) {} // hintText
 };
 
-// Stand-ins until the parts that carry these actions are built: no recorder waits for a
-// closure, no game runs, no liner plays, the mute and the time mark do nothing.
-class NoClosureRecorder final : public ClosureRecorder {
-public:
-    int recordChannel() const override { return 0; }
-    bool recordEventRequest() const override { return false; }
-    bool playEventRequest() const override { return false; }
-    bool recorderBusy() const override { return false; }
-    void StartRecord() override {}
-    void ProcessLongTR(const std::string&, const std::string&) override {}
-};
-class NoBallGame final : public BallGame {
-public:
-    bool gameModeA() const override { return false; }
-    bool gameModeB() const override { return false; }
-    int gameChannel() const override { return 0; }
-    void setGameChannel(int) override {}
-    bool gameClosuresOn() const override { return false; }
-    bool gameLinerHold() const override { return false; }
-    bool gamePlayersFinished() const override { return true; }
-    void startGameFromClosure() override {}
-    void gameBreakButton() override {}
-    void autoButtonFromClosure() override {}
-    void gameButtonFromClosure() override {}
-    void stopGameFromClosure(bool) override {}
-};
-class NoLinerPlayer final : public LinerPlayer {
-public:
-    void PlayLiner(int) override {}
-};
-class NoProgramMute final : public ProgramMute {
-public:
-    void MutePlayList(bool) override {}
-};
-class NoTimeMark final : public TimeMark {
-public:
-    void TimeSync() override {}
-};
-
 class ClosureActions {
 public:
     ClosureActions(ClosurePorts ports, EventLog& log) : ports_(ports), log_(log) {}

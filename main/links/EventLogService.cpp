@@ -68,18 +68,8 @@ void keepNewest(std::vector<std::string>& lines, std::size_t capacity) {
 
 } // namespace
 
-const library::DirectoryInfo* InOrderCartLookup::findCart(const std::string& cart) {
-    const std::string wanted = platform::toUpperAscii(platform::trim(cart));
-    for (int i = 1; i <= directory_.DirectoryCount && directory_.validIndex(i); ++i) {
-        const auto& e = directory_[i];
-        if (platform::toUpperAscii(platform::trim(e.Cart.str())) == wanted)
-            return &e;
-    }
-    return nullptr;
-}
-
-std::string ClockLogTimes::sysTimeText() const {
-    const auto t = clock_.localTime();
+std::string clockSysTimeText(const platform::Clock& clock) {
+    const auto t = clock.localTime();
     return platform::lastTwoFigures(t.hour) + ":" + platform::lastTwoFigures(t.minute) + ":" +
            platform::lastTwoFigures(t.second) + "." + std::to_string(t.millisecond / 100);
 }
@@ -115,7 +105,7 @@ std::string EventLogService::currentSysTimeText() const {
         return times_.sysTimeText();
     } catch (...) {
     }
-    return ClockLogTimes(clock_).sysTimeText();
+    return clockSysTimeText(clock_);
 }
 
 bool EventLogService::append(const fs::path& file, std::string_view line) {
@@ -432,16 +422,25 @@ void EventLogService::loadLogsAtStart() {
 
 std::string EventLogService::CreateMaxSizeLogForTest(int lines) {
     const int count = std::clamp(lines, 0, static_cast<int>(kLogCapacity));
-    playLog_.clear();
+    std::vector<std::string> content;
+    try {
+        playLog_.clear();
+        content.assign(static_cast<std::size_t>(count), kTestLine);
+    } catch (const std::exception& e) {
+        fault(std::string("the test log's lines could not be made: ") + e.what());
+        return "Error creating log (0)";
+    }
     const fs::path file = places_.logFolder() / kPlayLogFile;
-    std::vector<std::string> content(static_cast<std::size_t>(count), kTestLine);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     platform::clearReadOnly(file);
     std::string error;
     if (!platform::writeTextLines(file, content, &error)) {
         fault(error);
-        return "Error creating test log (1)";
+        // Written but not closed or put in place: the old log stays.
+        const bool closing =
+            error.rfind("cannot close", 0) == 0 || error.rfind("cannot replace", 0) == 0;
+        return closing ? "Error creating test log (2)" : "Error creating test log (1)";
     }
     playLog_ = std::move(content);
     return "PCLog.kst file has been created with " + std::to_string(count) + " records";
@@ -457,7 +456,14 @@ void EventLogService::createTestLogClicked(const std::string& countText) {
     }
     if (!dialogs_.ask(kTestLogQuestion))
         return; // the log of what played stays as it is
-    dialogs_.message(CreateMaxSizeLogForTest(count));
+    std::string outcome;
+    try {
+        outcome = CreateMaxSizeLogForTest(count);
+    } catch (const std::exception& e) {
+        fault(std::string("the test log could not be made: ") + e.what());
+        outcome = "Error creating test log (x)";
+    }
+    dialogs_.message(outcome);
 }
 
 void EventLogService::UpdateError(const std::string& cartNumber, int context, int reason) {
@@ -513,6 +519,7 @@ void EventLogService::UpdateError(const std::string& cartNumber, int context, in
     airErrors_.push_front(pcLongTime(clock_.localTime()) + first);
     while (airErrors_.size() > kAirListLines)
         airErrors_.pop_back();
+    view_->errorPageChanged();
 }
 
 } // namespace kestrane::links

@@ -57,26 +57,43 @@ struct ErrorPageContext {
 };
 
 // What the event log shows: the log screen's list while it shows the live total or spot log,
-// the status hint line, and the on-air screen's state the error page is worded from. Every
-// method does nothing (or answers as the screens are when the program starts) until a window
-// attaches itself.
+// the recent and on-air lists, the error page and the on-air error list, the status hint line,
+// and the on-air screen's state the error page is worded from. The station implements every
+// function; until it attaches, the log shows through a DetachedEventLogView.
 class EventLogView {
 public:
     enum class Shown { None, TotalLog, SpotLog };
     virtual ~EventLogView() = default;
     // The log screen's live list.
-    virtual Shown shown() const { return Shown::None; }
-    virtual std::size_t lineCount() const { return 0; }
-    virtual void addLine(const std::string& /*line*/) {}
-    virtual void clear() {}
+    virtual Shown shown() const = 0;
+    virtual std::size_t lineCount() const = 0;
+    virtual void addLine(const std::string& line) = 0;
+    virtual void clear() = 0;
     // The recent list gained an entry.
-    virtual void recentEventAdded() {}
+    virtual void recentEventAdded() = 0;
     // The on-air log list gained an entry or was emptied.
-    virtual void airLogChanged() {}
+    virtual void airLogChanged() = 0;
+    // The error page (`rchError`) and the on-air error list (`airerrorlistbox`) gained an entry.
+    virtual void errorPageChanged() = 0;
     // The status hint line (`hintText`).
-    virtual void showHint(const std::string& /*text*/) {}
+    virtual void showHint(const std::string& text) = 0;
     // The on-air screen's state for the wording of an error-page entry.
-    virtual ErrorPageContext errorPageContext() const { return {}; }
+    virtual ErrorPageContext errorPageContext() const = 0;
+};
+
+// The event log's view before the station attaches one: nothing shown, no live list, the
+// on-air screen as it starts.
+class DetachedEventLogView : public EventLogView {
+public:
+    Shown shown() const override { return Shown::None; }
+    std::size_t lineCount() const override { return 0; }
+    void addLine(const std::string&) override {}
+    void clear() override {}
+    void recentEventAdded() override {}
+    void airLogChanged() override {}
+    void errorPageChanged() override {}
+    void showHint(const std::string&) override {}
+    ErrorPageContext errorPageContext() const override { return {}; }
 };
 
 // Where the logs go: "KestraneLogs" under the data root, or under this PC's own root on a
@@ -99,17 +116,6 @@ public:
     virtual const library::DirectoryInfo* findCart(const std::string& cart) = 0;
 };
 
-// A lookup that walks row 1 of a directory in order, comparing trimmed, upper-cased cart
-// numbers, without the library's path repair: for tests of the logs on a small directory.
-class InOrderCartLookup final : public CartFinder {
-public:
-    explicit InOrderCartLookup(const library::Directory& directory) : directory_(directory) {}
-    const library::DirectoryInfo* findCart(const std::string& cart) override;
-
-private:
-    const library::Directory& directory_;
-};
-
 // The times a log line carries besides the date.
 class LogTimes {
 public:
@@ -121,17 +127,9 @@ public:
     virtual std::string nowPlayingLogTime() const = 0;
 };
 
-// The clock's local time with its tenths figure and no log time: a log without the station's
-// system-time timer and automation.
-class ClockLogTimes final : public LogTimes {
-public:
-    explicit ClockLogTimes(const platform::Clock& clock) : clock_(clock) {}
-    std::string sysTimeText() const override;
-    std::string nowPlayingLogTime() const override { return {}; }
-
-private:
-    const platform::Clock& clock_;
-};
+// The clock's local time as the system-time text "hh:mm:ss.t": what a log line carries when the
+// station's system-time timer cannot tell.
+std::string clockSysTimeText(const platform::Clock& clock);
 
 // The ID3v1 data of a played song's file, for the ID3 music log and the streaming files.
 class Id3Reader {
@@ -265,7 +263,7 @@ private:
     const LogTimes& times_;
     Id3Reader& id3_;
     EventLogOutputs noOutputs_;
-    EventLogView noView_;
+    DetachedEventLogView noView_;
     StderrLogFaults stderrFaults_;
     EventLogOutputs* outputs_ = &noOutputs_;
     EventLogView* view_ = &noView_;

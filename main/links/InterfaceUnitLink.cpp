@@ -16,6 +16,15 @@ const char* const kClassicOff =
     "IMPORTANT\n\r\n\rYou have DE-selected Classic Com Port mode in Ombrix !\n\r";
 const char* const kComError = "Com Error";
 const char* const kPortNotAvailable = "Error: port not available";
+const char* const kSetPortByHand =
+    "SETUP MESSAGE\n\r\n\rThe USB connection to the Corvex IS communicating.\n\rThe RS232 serial "
+    "com port is NOT communicating !!!\n\r\n\rThis PC uses the Windows Vista operating "
+    "system.\n\rThe "
+    "com port that will be communicating from the \n\rPC to the Corvex must be set manually "
+    "!!!\n\r\n\rIn Ombrix, go to MENU\\SETUP\\SERIAL PORTS and\n\rselect the appropriate serial "
+    "com "
+    "port.\n\r\n\rUntil correctly set up, Ombrix will play and cue\n\rthrough the default audio "
+    "sound card.\n\r\n\r";
 } // namespace linkTexts
 
 namespace {
@@ -48,7 +57,19 @@ InterfaceUnitLink::InterfaceUnitLink(Ports ports, Places places, const platform:
                                      platform::TimerService& timers,
                                      const platform::Registry& registry, platform::Dialogs& dialogs)
     : ports_(ports), places_(std::move(places)), clock_(clock), timers_(timers),
-      registry_(registry), dialogs_(dialogs), port_(timers, "ApdComPort1") {
+      registry_(registry), dialogs_(dialogs), port_(timers, "ApdComPort1"),
+      identity_(
+          timers, registry, places_.setupFolder / kSavedPortFile,
+          [this](const std::string& line) {
+              ports_.startUp.add(line);
+              // In test mode the search's panel follows it.
+              if (settings_.testOn)
+                  view_->showSearchProgress(line);
+          },
+          [this](const std::string& port) {
+              view_->searchDebugAdded("!ID!: Port = " + port + "  (" +
+                                      std::to_string(clock_.monotonicMs()) + ")");
+          }) {
     port_.setDataHandler([this](std::string_view bytes) { received(bytes); });
     monitorTimer_ = timers_.createTimer("serialMonitor", kMonitorMs, [this] { showNewLines(); });
     // Taken up on the next tick, not inside the write or poll that found it.
@@ -335,6 +356,10 @@ void InterfaceUnitLink::startLink() {
         return;
     }
     ports_.startUp.add("Corvex USB found");
+    if (settings_.identitySearch) {
+        startIdentitySearch();
+        return;
+    }
     if (const auto saved = savedPortLine()) {
         setStatusText("Using saved com port for Corvex on port " + *saved);
         ports_.startUp.add("Searching for Saved comport on " + *saved);
@@ -434,7 +459,54 @@ void InterfaceUnitLink::startPortSearch() {
         view_->showSearchPanel(true);
 }
 
+void InterfaceUnitLink::startIdentitySearch() {
+    // Only the search's own port talks to the unit meanwhile.
+    keptPort_.reset();
+    port_.close();
+    found_ = false;
+    portTestStartMs_ = clock_.monotonicMs();
+    view_->searchDebugCleared();
+    view_->searchDebugAdded("Start: " + std::to_string(portTestStartMs_));
+    if (settings_.testOn)
+        view_->showSearchPanel(true);
+    std::string error;
+    if (!identity_.start(&error)) {
+        view_->showSearchPanel(false);
+        dialogs_.notify(error);
+        // No port to find the unit on: the PC's own sound cards serve.
+        ports_.sound.SetupForLocalSoundCards();
+    }
+}
+
+void InterfaceUnitLink::identityTick() {
+    const IdentitySearch::Outcome out = identity_.tick();
+    switch (out.kind) {
+    case IdentitySearch::Outcome::Kind::Nothing:
+        if (!out.failureMessage.empty())
+            dialogs_.notify(out.failureMessage);
+        return;
+    case IdentitySearch::Outcome::Kind::Found:
+        writeSavedPort(out.comNumber);
+        view_->showComNumber(std::to_string(out.comNumber));
+        if (!openOn(out.comNumber)) {
+            view_->showComNumber("");
+            return;
+        }
+        found();
+        return;
+    case IdentitySearch::Outcome::Kind::GaveUp:
+        view_->showSearchPanel(false);
+        dialogs_.notify(out.failureMessage);
+        // Without the unit's port its codecs cannot be set up: the PC's own sound cards serve
+        // until the port is set by hand.
+        ports_.sound.SetupForLocalSoundCards();
+        return;
+    }
+}
+
 void InterfaceUnitLink::presenceTick() {
+    if (identity_.running())
+        identityTick();
     if (portTestWaiting_ && clock_.monotonicMs() - portTestStartMs_ > kPortTestMs) {
         portTestWaiting_ = false;
         corvexRS232Connected_ = false;
@@ -615,14 +687,42 @@ void InterfaceUnitLink::portLabelsTick() {
 // --- operator controls -------------------------------------------------------------------------
 
 void InterfaceUnitLink::searchAgain() {
-    startPortSearch();
+    if (settings_.identitySearch)
+        startIdentitySearch();
+    else
+        startPortSearch();
+}
+
+void InterfaceUnitLink::findComPortStart() {
+    if (!settings_.identitySearch) {
+        startPortSearch();
+        return;
+    }
+    // With the identity search a port search starts only when no port is saved.
+    if (savedPortLine())
+        return;
+    ports_.startUp.add("Auto-find: could not find com port");
+    portSearchRunning_ = false;
+    portTestWaiting_ = false;
+    corvexRS232Connected_ = false;
+    corvexPresent_ = true;
+    setStatusText("No Corvex com port set!");
+    view_->showSearchPanel(false);
+    ports_.sound.SetupForLocalSoundCards();
+    dialogs_.message(linkTexts::kSetPortByHand);
+    startIdentitySearch();
 }
 
 void InterfaceUnitLink::retestRs232() {
     view_->showRs232Testing();
     corvexRS232Connected_ = false;
     skipSoundSetup_ = true;
-    startPortSearch();
+    // With the identity search a saved port would leave the search undone and the connection
+    // shown lost while the unit answers: the test asks the unit again instead.
+    if (settings_.identitySearch)
+        startIdentitySearch();
+    else
+        startPortSearch();
 }
 
 void InterfaceUnitLink::retestUsb() {

@@ -4,6 +4,7 @@
 #include "main/links/ClosureActions.h"
 #include "main/links/EventLog.h"
 #include "main/links/EventLogService.h"
+#include "main/links/IdentitySearch.h"
 #include "main/links/SerialStrings.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -71,13 +72,6 @@ public:
     virtual void closePorts() = 0;
 };
 
-// Until the now-playing outputs are built: no RDS or streaming port.
-class NoNowPlayingPorts final : public NowPlayingPorts {
-public:
-    void openPorts() override {}
-    void closePorts() override {}
-};
-
 // A play-list SOURCE event that holds the program switcher on its source.
 class SourceEventClaim {
 public:
@@ -143,6 +137,9 @@ struct InterfaceUnitSettings {
     bool classicComport = false; // "Classic Comport.txt": the classic line assembly
     bool testOn = false;         // "Test On": replies shown in the status text
     bool serialTrace = false;    // "C:\Zarvik.txt": received bytes traced in the decoded list
+    // The rules compare a Windows major version of 6: the unit's port is found by its identity
+    // ("!ID!", `GetOmbrixComport`) instead of the saved-port test and the probe of each port.
+    bool identitySearch = false;
 };
 
 class InterfaceUnitLink final : public UnitCommands {
@@ -245,9 +242,21 @@ public:
     void endStartupCapture() { startupIOCapture_ = false; }
 
     // --- operator controls ----------------------------------------------------------------------
-    void searchAgain(); // Panel62Click, pnlComIndClick, dockpnlClick: "Auto-search for Corvex"
+    void searchAgain(); // Panel62Click: "Auto-search for Corvex"
+    // `findcomport_new` "START" (pnlComIndClick, dockpnlClick): the search over the PC's ports;
+    // with the identity search, only when no port is saved: the operator is told to set the
+    // port, the PC's own sound cards serve meanwhile and the identity search starts.
+    void findComPortStart();
     void retestRs232(); // comlblClick: "Test" beside "RS232 connection"
     void retestUsb();   // usblblClick: "Test" beside "USB connection", after 1000 ms
+    // `radComPort1Click`: the COM-port choice ("1" to "4") a click on button `clicked` leaves.
+    // While automation runs the choice cannot change: the button of the port in use is checked
+    // again (the choice stays as it was when that port is none of the four).
+    int comPortChoice(int clicked, int previous, bool automationOn) const {
+        if (!automationOn)
+            return clicked;
+        return comNumber_ >= 1 && comNumber_ <= 4 ? comNumber_ : previous;
+    }
     // CheckBox9MouseUp: classic mode toggled by its marker file, with the operator's message.
     void toggleClassicComport();
     // pnlComIndMouseMove: the port indicator's status line.
@@ -284,10 +293,12 @@ public:
     bool portTestWaiting() const { return portTestWaiting_; }
     bool keepAliveWaiting() const { return keepAliveWaiting_; }
     bool portSearchRunning() const { return portSearchRunning_; }
+    // The identity search (`GetOmbrixComport`) is trying a port.
+    bool identitySearchRunning() const { return identity_.running(); }
     // No port open, kept, searched or tested: the link's ticks have nothing to count.
     bool tickIdle() const {
         return !port_.isOpen() && !keptPort_ && !portSearchRunning_ && !portTestWaiting_ &&
-               !portFailure_;
+               !portFailure_ && !identity_.running();
     }
     const std::string& corvexSwitcherState() const { return corvexSwitcherState_; }
     bool switcherOn() const { return switcherOn_; }
@@ -319,6 +330,9 @@ private:
     void loseContact();
     void searchStep();
     void giveUpSearch();
+    // `GetOmbrixComport` "Start", and what its tick left to do.
+    void startIdentitySearch();
+    void identityTick();
     bool openOn(int comNumber);
     bool writeDirect(const std::string& command);
     bool monitoring() const;
@@ -397,6 +411,7 @@ private:
     bool discardReported_ = false;
     std::optional<LinkStatus> shownStatus_;
     std::optional<std::pair<bool, bool>> shownPortLabels_;
+    IdentitySearch identity_;
 };
 
 namespace linkTexts {
@@ -404,6 +419,7 @@ extern const char* const kClassicOn;
 extern const char* const kClassicOff;
 extern const char* const kComError;
 extern const char* const kPortNotAvailable;
+extern const char* const kSetPortByHand;
 } // namespace linkTexts
 
 } // namespace kestrane::links

@@ -34,27 +34,49 @@ std::uint32_t LogScreen::listColour() const {
         return 0xFFFF80;
     case Mode::Recent:
     case Mode::Plain:
+    case Mode::Errors:
         break;
     }
     return 0xFFFFFF;
 }
 
 void LogScreen::setCount(const char* suffix) {
-    // The lines the view lists: the recent list in the recent view, else the list box.
-    const std::size_t n = mode_ == Mode::Recent ? log_.recentEvents().size() : lines_.size();
-    countText_ = std::to_string(n) + suffix;
+    // The lines the view lists: the recent list in the recent view, the error page's in its
+    // view, else the list box.
+    const std::size_t n = mode_ == Mode::Recent   ? log_.recentEvents().size()
+                          : mode_ == Mode::Errors ? log_.errorPage().size()
+                                                  : lines_.size();
+    countText_ = std::to_string(n) + (mode_ == Mode::Errors ? " lines" : suffix);
 }
 
-void LogScreen::showRecentLog() {
-    // The recent view interrupts a load; what was filled so far stays in the hidden list.
+void LogScreen::showErrorPage() {
+    showPage(Mode::Errors);
+    view_->showErrorPage();
+    view_->showState();
+}
+
+void LogScreen::errorPageChanged() {
+    if (mode_ == Mode::Errors) {
+        setCount();
+        view_->showState();
+    }
+    view_->showErrorPage();
+}
+
+void LogScreen::showPage(Mode mode) {
+    // The page interrupts a load; what was filled so far stays in the hidden list.
     stop_ = true;
     ++generation_;
     loading_ = false;
     progressWidth_ = 0;
-    mode_ = Mode::Recent;
+    mode_ = mode;
     selectionTools_ = false;
     selectionShown_ = false;
     setCount();
+}
+
+void LogScreen::showRecentLog() {
+    showPage(Mode::Recent);
     view_->showRecent();
     view_->showState();
 }

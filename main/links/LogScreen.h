@@ -12,30 +12,43 @@
 
 namespace kestrane::links {
 
-// What the log screen shows. Every method does nothing until the window attaches itself; the
-// window reads the screen's state (LogScreen's accessors) when told.
+// What the log screen shows: the window reads the screen's state (LogScreen's accessors) when
+// told. Until the window attaches, the screen shows through a DetachedLogScreenView.
 class LogScreenView {
 public:
     virtual ~LogScreenView() = default;
     // The list's lines, its look (view, sorted) were replaced.
-    virtual void showList() {}
+    virtual void showList() = 0;
     // One line was added to the list at `row` (live entries and loading steps).
-    virtual void showLineAdded(std::size_t /*row*/) {}
+    virtual void showLineAdded(std::size_t row) = 0;
     // The recent list changed (a new entry, or the view was chosen).
-    virtual void showRecent() {}
+    virtual void showRecent() = 0;
     // The on-air log list (the LOGS view's "Change Log") changed.
-    virtual void showAirLog() {}
+    virtual void showAirLog() = 0;
+    // The error page (`rchError`) and the on-air error list (`airerrorlistbox`) changed.
+    virtual void showErrorPage() = 0;
     // Labels, buttons, the filter box, the progress panel and the selection panels.
-    virtual void showState() {}
+    virtual void showState() = 0;
+};
+
+class DetachedLogScreenView : public LogScreenView {
+public:
+    void showList() override {}
+    void showLineAdded(std::size_t) override {}
+    void showRecent() override {}
+    void showAirLog() override {}
+    void showErrorPage() override {}
+    void showState() override {}
 };
 
 // The log screen (`pnlLogDisplay`): the recent, total, spot and plain views of the event log,
-// any log file opened, the selection and its export. A long view fills in steps on the timer
+// any log file opened, the error page of the carts that could not be used, the selection and
+// its export. A long view fills in steps on the timer
 // service, so timers (and new log entries) run between them and "Stop" ends the load with what
 // it has so far.
 class LogScreen {
 public:
-    enum class Mode { Recent, Total, Spot, Plain, Opened };
+    enum class Mode { Recent, Total, Spot, Plain, Opened, Errors };
 
     struct Settings {
         std::filesystem::path rootDir;
@@ -60,7 +73,10 @@ public:
     void sortSpotLogByCart(); // SpeedButton17Click
     void sortSpotLogByDate(); // SpeedButton18Click: the spot view loaded again
     void showPlainLog();      // SpeedButton19Click
-    void openLogFile();       // SpeedButton7Click: asks for the file
+    // The error page (`rchError`): the carts that failed their check or were removed, as the
+    // event log words them; ends a load.
+    void showErrorPage();
+    void openLogFile(); // SpeedButton7Click: asks for the file
     void openLogFile(const std::filesystem::path& file);
     void lineClicked(std::size_t row); // totalloglistboxClick: the line in the path panel
     // savefilteredlogbtnClick: the selected rows, each text once, into the selection list.
@@ -109,6 +125,11 @@ public:
     void airLogChanged() { view_->showAirLog(); }
     // `Label463Click`: the "Event Log" label empties the on-air log list.
     void clearAirLog() { log_.clearAirLog(); }
+    // The error page's lines (oldest first) and the on-air error list (newest first).
+    const std::deque<std::string>& errorPageLines() const { return log_.errorPage(); }
+    const std::deque<std::string>& airErrorLines() const { return log_.airErrors(); }
+    // The event log added to both: the error page counts its lines while it shows.
+    void errorPageChanged();
 
     // True when `line` passes the total view's filter `filter`: an empty (blank) filter passes
     // everything, else the line's first two characters, trimmed and upper-cased, must equal the
@@ -116,6 +137,8 @@ public:
     static bool passesFilter(const std::string& line, const std::string& filter);
 
 private:
+    // The recent view or the error page, which list no lines of their own: a load ends.
+    void showPage(Mode mode);
     void startLoad(Mode mode, std::vector<std::string> source, std::string filter);
     void loadStep(std::uint64_t generation);
     void finishLoad();
@@ -128,7 +151,7 @@ private:
     EventLogService& log_;
     platform::TimerService& timers_;
     platform::Dialogs& dialogs_;
-    LogScreenView noView_;
+    DetachedLogScreenView noView_;
     LogScreenView* view_ = &noView_;
 
     Mode mode_ = Mode::Recent;

@@ -214,7 +214,19 @@ void CartWall::chooseView(RightView v) {
     view_->wallChanged();
 }
 
+void CartWall::hoverSort(int sort) {
+    if (sort == hoveredSort_)
+        return;
+    hoveredSort_ = sort;
+    static constexpr const char* kHints[] = {"", "Sort by Cart number", "Sort by Title",
+                                             "Sort by Text", "Sort by Time"};
+    if (sort >= 1 && sort <= 4)
+        view_->showHint(kHints[sort]);
+    view_->wallChanged();
+}
+
 void CartWall::hoverView(RightView v) {
+    hoveredSort_ = 0;
     hovered_ = v;
     std::string hint;
     switch (v) {
@@ -278,6 +290,22 @@ void CartWall::LoadCartWallAsDir(DirSort sort) {
             fillFromPosition(k, k);
     }
     view_->wallChanged();
+}
+
+bool CartWall::keyboardSearchClicked(bool keyboard) {
+    if (screen_.heldRows() != 0) {
+        settings.keyboardSearch = searchControls_ == SearchControls::Keyboard;
+        return settings.keyboardSearch;
+    }
+    settings.keyboardSearch = keyboard;
+    if (rowsShowBank())
+        return keyboard;
+    keyboard_.startSearchAgain();
+    views_.search_Reset();
+    if (searchControls_ != SearchControls::Hidden)
+        searchControls_ = keyboard ? SearchControls::Keyboard : SearchControls::Keys;
+    view_->wallChanged();
+    return keyboard;
 }
 
 void CartWall::closeSearch() {

@@ -190,6 +190,10 @@ public:
     // `D1PNLBTNMouseMove` over a view button (None: over SETUP JINGLES and the other controls
     // that empty the hint).
     void hoverView(RightView v);
+    // `pnlCartSearchMouseMove`: the mouse over a sort panel (0: over none of them), and the
+    // hint that names its sort ("Sort by Cart number" ...).
+    void hoverSort(int sort);
+    int hoveredSort() const { return hoveredSort_; }
     // `LoadCartWallAsDir`: the directory in `sort` (a sort button, or the program's request).
     void LoadCartWallAsDir(DirSort sort);
     // A sort button clicked (the DIRECTORY view too): `LoadCartWallAsDir`, which puts away the
@@ -200,6 +204,11 @@ public:
     }
     // The search controls closed (Escape) until the next sort choice.
     void closeSearch();
+    // `chkKeyboardClick`, "Keyboard search" turned to `keyboard`: the search starts again and
+    // the directory's search controls become the PC-keyboard field or the on-screen keys. While
+    // the rows show a jingle bank the controls wait for the next sort choice; while carts play
+    // from the rows the option follows the controls shown. The option as it then stands.
+    bool keyboardSearchClicked(bool keyboard);
     // `pnlJinglesIndClick`.
     void bankIndicatorClicked();
     // `setupjingles`: the copy editor opened or closed.
@@ -263,6 +272,7 @@ private:
     // pressed is a Directory row, and the Jingles view must wait for it like any other.
     RightView lastWallView_ = RightView::Directory;
     RightView hovered_ = RightView::None;
+    int hoveredSort_ = 0;
     std::string indicatorCaption_ = bankCaption(1);
     bool indicatorPurple_ = false;
     std::string copyCaption_ = bankCaption(1);

@@ -244,6 +244,8 @@ public:
     // The cart display: the directory entry it shows (0 none) and whether it is selected.
     int cartDisplay() const { return displayDir_; }
     bool cartDisplaySelected() const { return displaySelected_; }
+    // `DirectoryDeselect`: the cart display in its plain look again.
+    void deselectCartDisplay();
     // `lblFiveHundred`: the used slots at the last full redraw.
     int countShown() const { return countShown_; }
     const std::string& hint() const { return hint_; }
@@ -366,7 +368,6 @@ private:
                           bool firstLine);
     bool tagTextExists(const std::string& cart) const;
     void resetCutPanel();
-    void deselectCartDisplay();
     int slotOfLine(int k) const;
 
     // Helpers of the player buttons.

@@ -43,7 +43,7 @@ public:
 
 // The SCHEDULER screen's reports: the schedule report generator (`reportspnl`, "Reports") with
 // its five kinds, cart jump and save, and the missing-files checks of an hour, a day or the
-// week ("Chk Hour", "Chk Day", "Chk Week") with their report panel and save. Every report is
+// week ("Check Hour", "Check Day", "Check Week") with their report panel and save. Every report is
 // built from the week in memory; files are written atomically and a failed write is shown.
 class ScheduleReportsScreen {
 public:
@@ -77,7 +77,7 @@ public:
     const std::vector<std::string>& scheduledMusic() const { return music_; }
 
     // --- the missing-files report --------------------------------------------------------------
-    // "Chk Hour", "Chk Day", "Chk Week": asks first, then builds and shows the report.
+    // "Check Hour", "Check Day", "Check Week": asks first, then builds and shows the report.
     void checkMissingFiles(MissingFilesScope scope);
     // `ShowMissingFilesReport`: the report of the grid's selected hour or day, or the week.
     void showMissingFilesReport(MissingFilesScope scope);

@@ -68,9 +68,10 @@ bool OnAirOptions::checked(OnAirOption option) const {
     return *setupField(option);
 }
 
-bool OnAirOptions::enabled(OnAirOption option) const {
-    // Every setup load checks and disables these two.
-    return option != OnAirOption::KeyboardSearch && option != OnAirOption::UpperCaseSearch;
+bool OnAirOptions::enabled(OnAirOption) const {
+    // "Keyboard search" and "Uppercase Search" are checked again at every setup load, but the
+    // operator may turn them off for the run: the on-screen keys are reached so.
+    return true;
 }
 
 bool OnAirOptions::toggle(OnAirOption option) {
@@ -110,6 +111,10 @@ bool OnAirOptions::toggle(OnAirOption option) {
         if (option == OnAirOption::PlayMarkers)
             effects_.showPlayMarkers(field);
         effects_.setupOptionsChanged();
+        if (option == OnAirOption::KeyboardSearch)
+            field = effects_.keyboardSearchClicked(field);
+        else if (option == OnAirOption::UpperCaseSearch)
+            effects_.upperCaseSearchClicked();
         // Kept at once: the setup file is written again. A failure is told by the save; the
         // option still holds for this run.
         stored = file_.SaveSetupInfo(SetupFile::Caller::Operator);

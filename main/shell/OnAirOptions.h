@@ -19,8 +19,8 @@ enum class OnAirOption : int {
     StartKillDate,   // "Start and Kill dates" (chkStartKillDate), setup line 14
     CartRotation,    // "Cart Rotation" (chkCartRotation), line 12
     RandomRotation,  // "Random Rotation" (chkRandomCartRot), line 13
-    KeyboardSearch,  // "Keyboard search" (chkKeyboard), line 1: checked and disabled
-    UpperCaseSearch, // "Uppercase Search" (chkUpperCase), line 11: checked and disabled
+    KeyboardSearch,  // "Keyboard search" (chkKeyboard), line 1: checked at each setup load
+    UpperCaseSearch, // "Uppercase Search" (chkUpperCase), line 11: checked at each setup load
     RandomListPlay,  // "Random List Play" (randomplaycheckbox), the marker "Random Enabled.txt"
     PlayMarkers,     // "P 1,2,3" (chkP123), line 18
     ClearOnceDone,   // "Clear Once Done" (chkClearPlayInfo), line 5
@@ -109,6 +109,13 @@ public:
     // "Time Adjust" (`chkTimeSS`): automation fits events into the hour by pitch.
     virtual bool timeAdjust() const = 0;
     virtual void setTimeAdjust(bool on) = 0;
+    // `chkKeyboardClick`: "Keyboard search" turned to `keyboard`: the search controls switch
+    // between the PC-keyboard field and the on-screen keys. The option as it then stands (while
+    // carts play from the list's rows the box follows the controls shown instead).
+    virtual bool keyboardSearchClicked(bool keyboard) = 0;
+    // `chkUpperCaseClick`: the on-screen letters and the title and text searches follow
+    // "Uppercase Search".
+    virtual void upperCaseSearchClicked() = 0;
 };
 
 // What the options screen shows. Does nothing until a window attaches itself.
@@ -153,7 +160,7 @@ public:
     void rescanLibrary() { effects_.rescanLibrary(); }
 
     bool checked(OnAirOption option) const;
-    // "Keyboard search" and "Uppercase Search" stay checked and cannot be changed.
+    // Every box takes clicks.
     bool enabled(OnAirOption option) const;
     // A click on the option's box: the option turned over, applied and stored. False when the
     // box is disabled or the change could not be stored (the operator is told; a random-play

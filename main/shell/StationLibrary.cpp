@@ -109,6 +109,7 @@ void StationProgram::buildLibrary() {
     auto& directory = state.Directory;
 
     mover = std::make_unique<library::DeletedFilesMover>(paths.rootDir, log);
+    folderListing = std::make_unique<library::FolderListingTest>(clock, services.dialogs);
     naming = std::make_unique<library::AudioFileNaming>(directory, numbers, usedNumbers, *mover,
                                                         inspector, clock, log);
     scheduleSlots = std::make_unique<PlayListSlots>(station->playList);

@@ -255,7 +255,8 @@ void StationProgram::buildLibraryManager() {
     auto& s = *libraryManagerLinks_;
     s.preview = std::make_unique<LibraryPreview>(*audioSystem, services.timers);
     libraryManager = std::make_unique<librarymanager::LibraryManager>(
-        s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir);
+        s.library, s.history, s.shell, *s.preview, *eventLog, services.dialogs, paths.rootDir,
+        usedNumbers);
     libraryManager->settings.modeFileFound = paths.modeFileFound != 0;
     libraryPicker = std::make_unique<librarymanager::LibraryPicker>(station->state.Directory,
                                                                     s.picker, services.dialogs);

@@ -174,6 +174,10 @@ void StationProgram::buildInterfaceUnit() {
                                         gameLink(), s, s, *closures, *secondPort},
         links::InterfaceUnitLink::Places{paths.setupDir()}, services.clock, timers,
         services.registry, services.dialogs);
+    // Where the rules compare Windows 6 the unit's port is found by its identity.
+    auto unitSettings = unitLink->settings();
+    unitSettings.identitySearch = values.os.osMajor6;
+    unitLink->applySettings(unitSettings);
     serialLink_.connect(*unitLink, setupOptions.sourceTitles);
     remoteCommands =
         std::make_unique<links::RemoteComCommands>(*unitLink, *eventLog, paths.rootDir);

@@ -34,6 +34,10 @@ public:
             p_.randomTemplate->open(true);
     }
     void rescanLibrary() override { p_.scan->LoadDirectory(false); }
+    bool keyboardSearchClicked(bool keyboard) override {
+        return p_.cartWall->keyboardSearchClicked(keyboard);
+    }
+    void upperCaseSearchClicked() override { p_.searchKeyboard->upperCaseOptionClicked(); }
     void randomPlaySwitched(bool) override {
         if (p_.onAirOptions)
             p_.onAirOptions->randomPlayChanged();

@@ -77,6 +77,15 @@ public:
         if (p_.logScreen)
             p_.logScreen->airLogChanged();
     }
+    void errorPageChanged() override {
+        if (p_.logScreen)
+            p_.logScreen->errorPageChanged();
+    }
+    // "Play log renamed to ...": the roll-over told on the status hint line.
+    void showHint(const std::string& text) override {
+        if (p_.mainScreen)
+            p_.mainScreen->hints().setHint(text);
+    }
 
     // The error page words a failed cart check by the on-air screen's state.
     links::ErrorPageContext errorPageContext() const override {

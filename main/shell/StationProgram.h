@@ -295,6 +295,8 @@ public:
     // "Random List Play" (randomplaycheckbox) as the last scan left it.
     bool randomListPlayTicked = false;
     std::unique_ptr<library::DeletedFilesMover> mover;
+    // The setup screen's test of the library folder's listing (test mode).
+    std::unique_ptr<library::FolderListingTest> folderListing;
     std::unique_ptr<library::AudioFileNaming> naming;
     std::unique_ptr<library::CartChecker> checker;
     std::unique_ptr<library::SearchViews> views;

@@ -50,7 +50,9 @@ public:
         p_.applyNowPlayingSettings(v);
         p_.applyCartWallSettings();
         p_.applyRandomPlaySettings(v);
-        p_.unitLink->applySettings({v.classicComportMode, false, p_.values.serialTraceFlag});
+        // Where the rules compare Windows 6 the unit's port is found by its identity.
+        p_.unitLink->applySettings(
+            {v.classicComportMode, false, p_.values.serialTraceFlag, p_.values.os.osMajor6});
         p_.closures->settings.fullServiceSatChannels = p_.setupOptions.fullServiceSatChannels;
         // The modes as the files left them, handed to their readers the one way they are
         // whenever they change.

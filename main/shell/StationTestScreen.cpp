@@ -27,6 +27,10 @@ public:
     int selectedPlay() const override { return p_.onAir ? p_.onAir->Selectedplay() : 0; }
     void findStartTimesForTest() override { p_.startTimes->FindStartTimes(true); }
     void endEventNow() override { p_.engine->endEventNow(); }
+    const std::deque<std::string>& satelliteLog() const override {
+        return p_.engine->special().satlog;
+    }
+    void clearSatelliteLog() override { p_.engine->special().satlog.clear(); }
 
 private:
     StationProgram& p_;

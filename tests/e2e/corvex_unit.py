@@ -155,6 +155,9 @@ def main():
             reply("%s=%02d" % (verb, state[verb]))
         elif verb == "SL":
             reply("SL=B")
+        elif verb == "ID":
+            # The unit names itself: the program finds its port so.
+            reply("ID=Corvex end-to-end unit")
         elif verb in ("ST", "OU", "SH"):
             reply(verb + "=" + command[4:-1])
 
@@ -327,6 +330,8 @@ def main():
         pass
     checks.append(("start-up log port line",
                    "COMPORT OPEN: and talking to Corvex on port 3" in startup))
+    # Linux counts as Windows 6, where the port is found by the unit's answer to "!ID!".
+    checks.append(("start-up log identity search", "   Found on: COM3" in startup))
     if chatter:
         # A minute of chatter: the capture keeps its last lines, the unit's talk among them.
         checks.append(("start-up log traffic", "COMPORT I/O TRAFFIC LOG" in startup and

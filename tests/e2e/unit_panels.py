@@ -143,6 +143,9 @@ def run_unit(build, tmp, port_two):
             os.write(master, ("%s=%02d\n\r" % (verb, state[verb])).encode())
         elif verb == "SL":
             os.write(master, b"SL=B\n\r")
+        elif verb == "ID":
+            # The unit names itself: the program finds its port so.
+            os.write(master, b"ID=Corvex end-to-end unit\n\r")
 
     clicked = os.path.join(tmp, "clicked")
     until = time.monotonic() + DEADLINE

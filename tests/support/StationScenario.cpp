@@ -162,6 +162,7 @@ std::unique_ptr<shell::StationProgram> StationScenario::makeProgram(const Option
     if (!o.modeFileFound)
         p->paths.modeFileFound = 0;
     p->values.defaultLibrarySize = o.librarySize;
+    p->values.os.osMajor6 = o.windows6;
     p->build();
     return p;
 }

@@ -208,6 +208,9 @@ public:
         bool unit = false;
         int unitPort = 3;
         bool savedPort = true;
+        // The Windows version the rules compare is 6, as the built program's start finds it on
+        // Linux: the unit's port is found by its identity. Else the other versions' search.
+        bool windows6 = false;
         // The unit's device under a stable name (a symbolic link in the test's folder, as a USB
         // adapter's under /dev/serial/by-id), so that it can be pulled out and put back at the
         // same path.

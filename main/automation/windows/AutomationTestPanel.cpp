@@ -18,7 +18,7 @@ namespace kestrane::automation {
 namespace {
 
 // Design size of the panel (units of the 800 x 600 frame) and of its directory viewer.
-constexpr QRect kPanel{0, 0, 620, 452};
+constexpr QRect kPanel{0, 0, 620, 556};
 constexpr QRect kViewer{120, 40, 480, 380};
 constexpr double kMinimised = 0.7;
 constexpr int kFontUnits = 10;
@@ -150,11 +150,35 @@ AutomationTestPanel::AutomationTestPanel(AutomationTestScreen& screen, double sc
         directory_->show();
         directory_->raise();
     });
+    buildSatelliteLog();
     buildDirectoryViewer();
 
     screen_.attachView(*this);
     applyScale();
     hide();
+}
+
+// The satellite status: what satellite mode did, newest first, and "Clear Log" that empties it.
+void AutomationTestPanel::buildSatelliteLog() {
+    text(this, "satlogcaption", {10, 452, 300, 16}, "Satellite Log", true);
+    satlog_ = place(new QListWidget(this), "satlog", {10, 470, 500, 76});
+    satlog_->setStyleSheet(platform::fixedPitchFamilyRule());
+    auto* clear = place(new QPushButton("Clear Log", this), "Panel101", {520, 470, 90, 24});
+    connect(clear, &QPushButton::clicked, this, [this] {
+        screen_.clearSatelliteLog(); // Panel101Click
+        showSatelliteLog();
+    });
+}
+
+void AutomationTestPanel::showSatelliteLog() {
+    const auto& lines = screen_.satelliteLog();
+    const bool same = static_cast<std::size_t>(satlog_->count()) == lines.size() &&
+                      (lines.empty() || satlog_->item(0)->text().toStdString() == lines.front());
+    if (same)
+        return;
+    satlog_->clear();
+    for (const auto& line : lines)
+        satlog_->addItem(QString::fromStdString(line));
 }
 
 void AutomationTestPanel::buildDirectoryViewer() {
@@ -291,6 +315,7 @@ void AutomationTestPanel::showReadouts(const TestScreenReadouts& r) {
     e1_->setText(QString::fromStdString(r.elapsed1));
     e2_->setText(QString::fromStdString(r.elapsed2));
     timeremaininglbl_->setText(QString::fromStdString(r.timeToNextEvent));
+    showSatelliteLog();
 }
 
 void AutomationTestPanel::showDirectoryEntry(const DirectoryViewerEntry& entry) {

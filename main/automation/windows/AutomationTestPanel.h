@@ -18,7 +18,8 @@ namespace kestrane::automation {
 
 // The floating panel `AutomationTestSystem` ("Automation Test System"): the play list as slot
 // rows, the players' variables, the engine timers' panels, the "Misc Test" button that ends the
-// playing event, and the directory viewer "Audio Directory". It shows what the test screen's
+// playing event, the satellite log with its "Clear Log", and the directory viewer "Audio
+// Directory". It shows what the test screen's
 // refresh found and forwards each click to the screen's operations. The panel is dragged by
 // its body (the main clock moves it after the mouse while the button is held), shrinks to 70 %
 // and grows back, and closes by its close picture.
@@ -54,6 +55,9 @@ private:
                  bool bold = false);
     void applyScale();
     void buildDirectoryViewer();
+    void buildSatelliteLog();
+    // The satellite log as the engine keeps it; refilled only when it changed.
+    void showSatelliteLog();
 
     AutomationTestScreen& screen_;
     double scale_;
@@ -76,6 +80,7 @@ private:
     std::array<QRadioButton*, 4> rowButtons_{};
     std::array<QLineEdit*, 10> fields_{};
     QLabel* dirposlbl_ = nullptr;
+    QListWidget* satlog_ = nullptr;
 };
 
 } // namespace kestrane::automation

@@ -10,15 +10,15 @@ class QFrame;
 
 namespace kestrane::library {
 
-// TfrmLoadScreen: the small window that shows a library scan's progress. It is the load-progress
-// part of the library's view: it only shows what the scan reports and holds no rules.
-class LoadScreenWindow final : public QWidget, public LibraryView {
+// TfrmLoadScreen: the small window that shows a library scan's progress. The library's view
+// hands it the load progress: it only shows what the scan reports and holds no rules.
+class LoadScreenWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit LoadScreenWindow(QWidget* parent = nullptr);
 
     // Shows a progress report at once (the scan does not return to the event loop per file).
-    void showLoadProgress(const LoadProgress& progress) override;
+    void showLoadProgress(const LoadProgress& progress);
 
     // Width of the bar for a report: the share of files done of the panel's inner width.
     int barWidthFor(const LoadProgress& progress) const;

@@ -29,8 +29,10 @@ constexpr int kKeyTop = 45;
 constexpr int kKeyHeight = 15;
 } // namespace
 
-SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double scale, QWidget* strip)
-    : QFrame(strip), keyboard_(keyboard), views_(views), scale_(scale > 0 ? scale : 1.0) {
+SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double scale, QWidget* strip,
+                         QWidget* host)
+    : QFrame(strip), keyboard_(keyboard), views_(views), scale_(scale > 0 ? scale : 1.0),
+      strip_(strip) {
     setObjectName("pnlKeyboardSearch");
     setStyleSheet(QString(kStyle).arg(s(kSearchTextPx)));
     setGeometry(s(kBoxLeft), 0, s(kBoxWidth), s(kBoxHeight));
@@ -59,8 +61,40 @@ SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double sc
         numbers_[static_cast<std::size_t>(i)] =
             make(keyRow_, name.c_str(), 64 * i, 0, 62, kKeyHeight, QString::number(i));
     }
+    display_ = new QFrame(host ? host : strip);
+    display_->setObjectName("pnlSearchDisplay");
+    display_->setStyleSheet(
+        QString("QFrame#pnlSearchDisplay { background: black; border: 2px outset #909090; }"
+                "QLabel#lblSearchDisplay { color: yellow; background: transparent; "
+                "font-weight: bold; font-size: %1px; }")
+            .arg(s(kSearchTextPx)));
+    displayLabel_ = new QLabel(display_);
+    displayLabel_->setObjectName("lblSearchDisplay");
+    displayLabel_->setAlignment(Qt::AlignCenter);
+    display_->hide();
     refresh();
     hide();
+}
+
+void SearchPanel::showSearchDisplay(const QString& text) {
+    if (text.isEmpty() || isHidden()) {
+        display_->hide();
+        return;
+    }
+    displayLabel_->setText(text);
+    const int labelWidth = displayLabel_->fontMetrics().horizontalAdvance(text) + s(8);
+    const int height = s(kBoxHeight) - s(10);
+    displayLabel_->setGeometry(s(20), 0, labelWidth, height);
+    // As wide as its label and 40 more, its middle at 77 % of the window's width; just above
+    // the list's foot.
+    const int width = labelWidth + 40;
+    const QWidget* host = display_->parentWidget();
+    const int left = static_cast<int>(std::lround(host->width() * 0.77 - width / 2.0));
+    const int top = strip_->mapTo(host, QPoint(0, 0)).y() - height - s(40);
+    display_->setGeometry(left, top, width, height);
+    displayLabel_->move((width - labelWidth) / 2, 0);
+    display_->show();
+    display_->raise();
 }
 
 int SearchPanel::s(int units) const {
@@ -79,6 +113,8 @@ QLabel* SearchPanel::make(QWidget* parent, const char* name, int x, int y, int w
 
 void SearchPanel::setVisible(bool visible) {
     QFrame::setVisible(visible);
+    if (display_ && !visible)
+        display_->hide();
     if (keyRow_) {
         keyRow_->setVisible(visible);
         if (visible)
@@ -112,8 +148,10 @@ void SearchPanel::refresh() {
     colon_->setVisible(time);
     switch_->setVisible(!time);
     space_->setVisible(!time && !numbers);
-    pnlSearch_->setText(time ? QString() : QString::fromStdString(keyboard_.searchText()));
+    const QString searchText = time ? QString() : QString::fromStdString(keyboard_.searchText());
+    pnlSearch_->setText(searchText);
     switch_->setText(QString::fromStdString(sw));
+    showSearchDisplay(searchText.trimmed().isEmpty() ? QString() : searchText);
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {

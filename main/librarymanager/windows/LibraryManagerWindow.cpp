@@ -131,6 +131,7 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     buildSongPanel();
     buildHelpPanel();
     buildTagTextPanel();
+    buildUsedCartNumbersPanel();
     buildSongDataPanel();
     songCardWidget_ = new SongCardWidget(songCards_, manager_, centre_);
     reportsWidget_ = new CategoryReportsWidget(reports_, centre_);
@@ -394,8 +395,6 @@ void LibraryManagerWindow::buildFilesView() {
         if (auto* item = allFiles_->currentItem())
             manager_.displayDirectoryData(item->text().toStdString());
     });
-    auto* toArray = button(filesView_, "loadarraybtn", {510, 326, 278, 26}, "Cart nos");
-    connect(toArray, &QPushButton::clicked, this, [this] { manager_.LoadFilenameDataToArray(); });
     tagTextButtons_[2] = button(filesView_, "tagtextbtn3", {510, 390, 278, 26}, "Tag Text");
 }
 
@@ -545,6 +544,14 @@ void LibraryManagerWindow::buildEditPanel() {
         songCardWidget_->raise();
     });
     fileLength_ = label(editPanel_, "filelengthlbl", {270, 368, 70, 20}, "00:00.0");
+    // The top-level "Get": the next free number of the mass rename's numbering, beside the cart
+    // number box it fills.
+    auto* get = button(editPanel_, "getcartnobtn", {244, 26, 50, 20}, "Get");
+    get->setToolTip(" Click to put the next free cart number into the cart number box");
+    connect(get, &QPushButton::clicked, this, [this] { getCartNumber(false); });
+    auto* cartNumbers = button(editPanel_, "cartnosbtn", {8, 380, 100, 20}, "Cart nos");
+    cartNumbers->setToolTip(" Click to list the cart numbers the library's files use");
+    connect(cartNumbers, &QPushButton::clicked, this, [this] { manager_.openUsedCartNumbers(); });
     fileLength_->setStyleSheet("color: yellow");
     songDataButton_ = button(editPanel_, "songdatabtn", {344, 368, 20, 20}, "#");
     songDataButton_->setToolTip(" Click to assign this song to numbered music categories");
@@ -783,6 +790,73 @@ void LibraryManagerWindow::showSongData(const std::vector<std::string>& assigned
     songDataPanel_->raise();
 }
 
+// "Used Cart Nos": the cart numbers of the library folder's files and those given since, a
+// click opening that cart in the edit panel; the "Get Cart No." group and "Save this
+// Assignment" number the cart in the edit panel and save it.
+void LibraryManagerWindow::buildUsedCartNumbersPanel() {
+    auto* p = panel(centre_, "usedcartnospnl", {0, 34, 200, 430}, "#30365E");
+    usedCartNumbersPanel_ = p;
+    label(p, "usedcartnoslbl", {8, 4, 160, 18}, "Used Cart Nos")
+        ->setStyleSheet("color: white; font-weight: bold");
+    auto* close = button(p, "closeusedcartnosbtn", {172, 4, 22, 20}, "X");
+    connect(close, &QPushButton::clicked, p, &QWidget::hide);
+    usedCartNumbers_ = monoList(p, "usedcartnoslist", {8, 26, 184, 246});
+    connect(usedCartNumbers_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        manager_.openUsedCartNumber(item->text().toStdString());
+    });
+    connect(usedCartNumbers_, &QListWidget::itemDoubleClicked, this, [this] {
+        manager_.SetUpCartnosForAutoassign();
+        showUsedCartNumbers(manager_.usedCartNumbers(), false);
+    });
+    auto* refresh = button(p, "refreshcartnosbtn", {8, 278, 184, 24}, "Refresh");
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        manager_.SetUpCartnosForAutoassign();
+        showUsedCartNumbers(manager_.usedCartNumbers(), false);
+    });
+    auto* group = panel(p, "getcartnogrp", {8, 308, 184, 80}, "#202448");
+    label(group, "getcartnolbl", {4, 2, 176, 16}, "Get Cart No.")
+        ->setStyleSheet("color: aqua; font-weight: bold");
+    label(group, "getstartlbl", {4, 22, 40, 20}, "Start:")->setStyleSheet("color: white");
+    groupStart_ = designed(new QLineEdit("5", group), "getstartbox", {46, 22, 40, 20});
+    label(group, "getwidthlbl", {92, 22, 44, 20}, "Width:")->setStyleSheet("color: white");
+    groupWidth_ = designed(new QLineEdit("5", group), "getwidthbox", {138, 22, 40, 20});
+    auto* get = button(group, "getcartnogetbtn", {4, 48, 176, 24}, "Get");
+    connect(get, &QPushButton::clicked, this, [this] { getCartNumber(true); });
+    auto* save = button(p, "saveassignmentbtn", {8, 396, 184, 26}, "Save this Assignment");
+    connect(save, &QPushButton::clicked, this, [this] {
+        takeBoxes();
+        manager_.save();
+    });
+    p->hide();
+}
+
+void LibraryManagerWindow::getCartNumber(bool fromGroup) {
+    takeBoxes();
+    library::CartNumberBoxes& numbering = massRename_.boxes.cartNumber;
+    if (fromGroup) {
+        numbering.start = groupStart_->text().toStdString();
+        numbering.width = groupWidth_->text().toStdString();
+    }
+    manager_.getCartNumber(numbering, !fromGroup);
+    // The mass rename's boxes show the numbering as it was used.
+    if (massRenamePanel_)
+        massRenamePanel_->showNumberingBoxes(numbering);
+}
+
+void LibraryManagerWindow::showUsedCartNumbers(const std::vector<std::string>& numbers, bool open) {
+    usedCartNumbers_->clear();
+    for (const auto& n : numbers)
+        usedCartNumbers_->addItem(q(n));
+    if (!open)
+        return;
+    // At the right of the window: 50 design units from its right edge.
+    const int left =
+        centre_->width() - usedCartNumbersPanel_->width() - static_cast<int>(50 * scale_);
+    usedCartNumbersPanel_->move(std::max(0, left), usedCartNumbersPanel_->y());
+    usedCartNumbersPanel_->show();
+    usedCartNumbersPanel_->raise();
+}
+
 void LibraryManagerWindow::toggleTagTextPanel() {
     if (tagTextPanel_->isVisible()) {
         tagTextPanel_->hide();
@@ -943,6 +1017,13 @@ bool LibraryManagerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "fileslbl" &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         toggleMassRename();
+        return true;
+    }
+    // The "Start date:" caption puts a start date into its box.
+    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == "fieldlbl9" &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        takeBoxes();
+        manager_.startDateLabelClicked();
         return true;
     }
     const bool moved = event->type() == QEvent::MouseMove;

@@ -91,6 +91,7 @@ public:
     void showDirectoryData(const std::vector<std::string>& lines) override;
     void showPage(ManagerPage page) override;
     void showHelp(const std::string& title, const platform::RichDocument& text) override;
+    void showUsedCartNumbers(const std::vector<std::string>& numbers, bool open) override;
     void showSongData(const std::vector<std::string>& assigned) override;
 
 protected:
@@ -114,6 +115,10 @@ private:
     void buildSongPanel();
     void buildHelpPanel();
     void buildTagTextPanel();
+    void buildUsedCartNumbersPanel();
+    // A new cart number into the edit panel's cart box: the group's "Get" with its own Start
+    // and Width (copied into the mass rename's), the top-level "Get" with the mass rename's.
+    void getCartNumber(bool fromGroup);
     // The song-data panel: a song's numbered categories (music scheduling by clocks).
     void buildSongDataPanel();
     // "Tag Text": the tagged-text panel opened at the right, or closed.
@@ -146,6 +151,10 @@ private:
     int previewFullHeight_ = 0; // the intro-extro editor's height, with the marks
     QWidget* reportPanel_ = nullptr;
     QWidget* helpPanel_ = nullptr;
+    QWidget* usedCartNumbersPanel_ = nullptr;
+    QListWidget* usedCartNumbers_ = nullptr;
+    QLineEdit* groupStart_ = nullptr;
+    QLineEdit* groupWidth_ = nullptr;
     QPushButton* clocksButton_ = nullptr;
     QPushButton* assignCategoriesButton_ = nullptr; // "Assign to Music Categories"
     QPushButton* songDataButton_ = nullptr;         // the edit panel's song-data button

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <deque>
 #include <string>
@@ -71,6 +74,9 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
         viewButtons_[i] =
             button(&logpnl, views[i].first, {8 + 62 * i, 30, 60, 20}, views[i].second, 8);
     button(&logpnl, "SpeedButton7", {256, 30, 40, 20}, "Open", 8);
+    // The error page: the carts that failed their check or were taken from the list.
+    viewButtons_[4] = button(&logpnl, "errorpagebtn", {166, 6, 90, 20}, "Cart Errors", 8);
+    viewButtons_[4]->setToolTip("The carts that could not be played or loaded, and why");
     button(&logpnl, "SpeedButton16", {300, 30, 101, 20}, "Create BMI Report", 8);
 
     // "Create Test Log" with its count: the play log filled up to just below its roll-over.
@@ -100,6 +106,12 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
     total_ = list(&logpnl, "totalloglistbox", {8, 88, 393, 288}, look_);
     total_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     total_->hide();
+    errorPage_ = designed(new QTextEdit(&logpnl), "rchError", QRect(8, 74, 393, 302));
+    look_.paint(*errorPage_, sc::kWhite, sc::kBlack, Edge::Flat, 8);
+    errorPage_->setStyleSheet(platform::fixedPitchFamilyRule());
+    errorPage_->setReadOnly(true);
+    errorPage_->setLineWrapMode(QTextEdit::NoWrap);
+    errorPage_->hide();
     connect(total_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (screen_)
             screen_->lineClicked(static_cast<std::size_t>(total_->row(item)));
@@ -174,15 +186,18 @@ void LogScreenWindow::buildOnAirLogs(QWidget& host) {
     onAirLogs_ = &host;
     const int width = host.property("design").toRect().width() - 8;
     const int height = host.property("design").toRect().height();
-    const int half = (height - 58) / 2;
+    const int third = (height - 90) / 3;
     label(&host, "Label463", {4, 4, width, 18}, "Event Log", sc::kWhite, 10, true)
         ->installEventFilter(this);
-    onAirEvents_ = list(&host, "onairrecentlistbox", {4, 24, width, half}, look_);
-    label(&host, "changeloglbl", {4, 28 + half, width, 18}, "Change Log", sc::kWhite, 10, true);
-    auto* columns = label(&host, "airlogcolumnslbl", {4, 48 + half, width, 14},
+    onAirEvents_ = list(&host, "onairrecentlistbox", {4, 24, width, third}, look_);
+    label(&host, "changeloglbl", {4, 28 + third, width, 18}, "Change Log", sc::kWhite, 10, true);
+    auto* columns = label(&host, "airlogcolumnslbl", {4, 48 + third, width, 14},
                           " Time             Cart          Title", sc::kWhite, 8);
     columns->setStyleSheet(columns->styleSheet() + platform::fixedPitchFamilyRule());
-    airLog_ = list(&host, "airloglistbox", {4, 62 + half, width, height - 66 - half}, look_);
+    airLog_ = list(&host, "airloglistbox", {4, 62 + third, width, third}, look_);
+    label(&host, "airerrorlbl", {4, 66 + 2 * third, width, 18}, "Error List", sc::kWhite, 10, true);
+    airErrors_ =
+        list(&host, "airerrorlistbox", {4, 86 + 2 * third, width, height - 90 - 2 * third}, look_);
 }
 
 void LogScreenWindow::onAirLogsShown() {
@@ -202,9 +217,33 @@ void LogScreenWindow::followOnAirLogs() {
         airLog_->setCurrentRow(airLog_->count() - 1);
         airLog_->scrollToBottom();
     }
+    // The error list takes its newest line at the top.
+    const auto& errors = screen_->airErrorLines();
+    const bool same =
+        static_cast<std::size_t>(airErrors_->count()) == errors.size() &&
+        (errors.empty() || airErrors_->item(0)->text().toStdString() == errors.front());
+    if (!same) {
+        airErrors_->clear();
+        for (const auto& line : errors)
+            airErrors_->addItem(QString::fromStdString(line));
+    }
 }
 
 void LogScreenWindow::showAirLog() {
+    followOnAirLogs();
+}
+
+void LogScreenWindow::showErrorPage() {
+    if (!screen_)
+        return;
+    // A hidden page does no work; it is filled when its view is chosen.
+    if (!errorPage_->isHidden()) {
+        QStringList lines;
+        for (const auto& line : screen_->errorPageLines())
+            lines << QString::fromStdString(line);
+        errorPage_->setPlainText(lines.join('\n'));
+        errorPage_->moveCursor(QTextCursor::End);
+    }
     followOnAirLogs();
 }
 
@@ -239,9 +278,14 @@ void LogScreenWindow::showState() {
     const LogScreen::Mode mode = screen_->mode();
     const bool recent = mode == LogScreen::Mode::Recent;
     const bool spot = mode == LogScreen::Mode::Spot;
+    const bool errors = mode == LogScreen::Mode::Errors;
+    const bool wasErrors = errorPage_->isVisible();
     recent_->setVisible(recent);
-    total_->setVisible(!recent);
-    (recent ? recent_ : total_)->raise();
+    total_->setVisible(!recent && !errors);
+    errorPage_->setVisible(errors);
+    (recent ? recent_ : errors ? static_cast<QWidget*>(errorPage_) : total_)->raise();
+    if (errors && !wasErrors)
+        showErrorPage();
     columns_->setVisible(recent || mode == LogScreen::Mode::Total);
     filterLabel_->setVisible(mode == LogScreen::Mode::Total);
     filter_->setVisible(mode == LogScreen::Mode::Total);
@@ -250,8 +294,9 @@ void LogScreenWindow::showState() {
     look_.setEdge(*byCart_, spot && screen_->sorted() ? Edge::Lowered : Edge::Raised);
     look_.setEdge(*byDate_, spot && !screen_->sorted() ? Edge::Lowered : Edge::Raised);
     const LogScreen::Mode downs[] = {LogScreen::Mode::Recent, LogScreen::Mode::Total,
-                                     LogScreen::Mode::Spot, LogScreen::Mode::Plain};
-    for (int i = 0; i < 4; ++i)
+                                     LogScreen::Mode::Spot, LogScreen::Mode::Plain,
+                                     LogScreen::Mode::Errors};
+    for (int i = 0; i < 5; ++i)
         look_.setEdge(*viewButtons_[i], mode == downs[i] ? Edge::Lowered : Edge::Raised);
     if (const std::uint32_t colour = frameColour(screen_->listColour()); colour != colour_) {
         colour_ = colour;
@@ -259,8 +304,8 @@ void LogScreenWindow::showState() {
     }
     count_->setText(QString::fromStdString(screen_->countText()));
     path_->setText(QString::fromStdString(screen_->pathText()));
-    path_->setVisible(!recent && mode != LogScreen::Mode::Plain);
-    tools_->setVisible(screen_->selectionToolsShown() && !recent);
+    path_->setVisible(!recent && !errors && mode != LogScreen::Mode::Plain);
+    tools_->setVisible(screen_->selectionToolsShown() && !recent && !errors);
     loading_->setVisible(screen_->loading());
     if (screen_->loading())
         loading_->raise();
@@ -297,6 +342,8 @@ void LogScreenWindow::clicked(QWidget& control, Qt::MouseButton mouse) {
         screen_->showSpotLog();
     else if (name == "SpeedButton19")
         screen_->showPlainLog();
+    else if (name == "errorpagebtn")
+        screen_->showErrorPage();
     else if (name == "SpeedButton7")
         screen_->openLogFile();
     else if (name == "SpeedButton17")

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QTextEdit;
 class QWidget;
 
 namespace kestrane::links {
@@ -27,8 +28,9 @@ public:
     // The LOG screen was chosen.
     void screenShown();
     // The on-air screen's LOGS view in `host` (`rightpnl5`): the "Event Log", the lines the
-    // event log takes as they come, and the "Change Log", the on-air log list with its column
-    // heading. A click on the "Event Log" label empties the on-air log list.
+    // event log takes as they come, the "Change Log", the on-air log list with its column
+    // heading, and the "Error List" of the carts that could not be used, newest first. A click
+    // on the "Event Log" label empties the on-air log list.
     void buildOnAirLogs(QWidget& host);
     // The LOGS view was shown: its lists catch up with the log.
     void onAirLogsShown();
@@ -40,6 +42,7 @@ public:
     void showLineAdded(std::size_t row) override;
     void showRecent() override;
     void showAirLog() override;
+    void showErrorPage() override;
     void showState() override;
 
 protected:
@@ -54,6 +57,8 @@ private:
     QWidget* onAirLogs_ = nullptr;
     QListWidget* onAirEvents_ = nullptr;
     QListWidget* airLog_ = nullptr;
+    QListWidget* airErrors_ = nullptr;
+    QTextEdit* errorPage_ = nullptr;
     QListWidget* total_ = nullptr;
     QListWidget* sorted_ = nullptr;
     QLabel* columns_ = nullptr;
@@ -68,7 +73,7 @@ private:
     QLabel* loading_ = nullptr;
     QLabel* bar_ = nullptr;
     QLabel* selectionPanel_ = nullptr;
-    QLabel* viewButtons_[4] = {};
+    QLabel* viewButtons_[5] = {};
     std::uint32_t colour_ = 0;
 };
 

@@ -65,7 +65,7 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
     setFrameShape(QFrame::Box);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(header("Corvex Serial Port Test", this), 1);
+    top->addWidget(header("Serial port Input-output Display Window", this), 1);
     auto* close = button("X", "Image51", this);
     close->setToolTip("close the serial port window");
     connect(close, &QPushButton::clicked, this, &SerialTestPanel::closeClicked);
@@ -107,6 +107,11 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
             [this] { link_.setComPortFromBox(port_->text().toStdString()); });
     portRow->addWidget(port_);
     portRow->addWidget(set);
+    // The program switcher's source as last set (`SetPgmSwitcher`).
+    portRow->addWidget(new QLabel("Program source:", this));
+    switcher_ = new QLabel("0", this);
+    switcher_->setObjectName("Label788");
+    portRow->addWidget(switcher_);
     portRow->addStretch(1);
     portRow->addWidget(new QLabel("Display PG ? polling:", this));
     pollYes_ = button("Yes", "SpeedButton1", this);
@@ -147,6 +152,10 @@ void SerialTestPanel::trafficCleared() {
 }
 void SerialTestPanel::showComNumber(const std::string& text) {
     port_->setText(QString::fromStdString(text));
+}
+
+void SerialTestPanel::showSwitcherSource(int source) {
+    switcher_->setText(QString::number(source));
 }
 
 void SerialTestPanel::showRecorderSwitcher(const std::string& source) {

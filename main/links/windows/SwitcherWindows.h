@@ -23,7 +23,8 @@ namespace kestrane::links {
 
 // The serial-port test panel: the command terminal on the unit's port (`edit5` and "Send"),
 // the sent and received lines (`returnlistbox`) and the decoded input (`ListBox17`) with
-// "Clear", the port box and "Set", and the "Display PG ? polling" switches.
+// "Clear", the port box and "Set", the program switcher's source (`Label788`) and the "Display
+// PG ? polling" switches.
 class SerialTestPanel final : public QFrame, public InterfaceUnitView {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ public:
     void decodedAdded(const std::vector<std::string>& lines) override;
     void trafficCleared() override;
     void showComNumber(const std::string& text) override;
+    void showSwitcherSource(int source) override;
     void showRecorderSwitcher(const std::string& source) override;
 
 protected:
@@ -51,6 +53,7 @@ private:
     InterfaceUnitLink& link_;
     QLineEdit* command_ = nullptr;
     QLineEdit* port_ = nullptr;
+    QLabel* switcher_ = nullptr;
     QListWidget* traffic_ = nullptr;
     QListWidget* decoded_ = nullptr;
     QPushButton* pollYes_ = nullptr;

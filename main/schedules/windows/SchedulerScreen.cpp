@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <tuple>
+
 namespace kestrane::schedules {
 
 namespace sc = screencolour;
@@ -185,9 +187,11 @@ void SchedulerScreen::buildButtons(QWidget& screen) {
     placedButton(&screen, "importbtn", at(6, kButtonRow2), "Import");
     placedButton(&screen, "exportbtn", at(7, kButtonRow2), "Export");
     placedButton(&screen, "reportsbtn", at(0, kButtonRow3), "Reports");
-    placedButton(&screen, "checkhourbtn", at(1, kButtonRow3), "Chk Hour");
-    placedButton(&screen, "checkdaybtn", at(2, kButtonRow3), "Chk Day");
-    placedButton(&screen, "checkweekbtn", at(3, kButtonRow3), "Chk Week");
+    // The three checks' captions take two lines in their buttons.
+    for (const auto& [name, k, caption] :
+         {std::tuple{"checkhourbtn", 1, "Check Hour"}, std::tuple{"checkdaybtn", 2, "Check Day"},
+          std::tuple{"checkweekbtn", 3, "Check Week"}})
+        placedButton(&screen, name, at(k, kButtonRow3), caption)->setWordWrap(true);
     placedButton(&screen, "pnlKN4SchedAdd", at(4, kButtonRow3), "Add VT");
     // The grid's template loads: an hour template over the selected hour, a day template over
     // the selected day.

@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTextEdit>
 
+#include <array>
 #include <cmath>
 
 namespace kestrane::shell {
@@ -69,7 +71,21 @@ public:
 
         tile("Label334", 12, 34, 170, 20, "Port Three RBDS output",
              "click to reload RBDS port setting from external file");
-        rds_ = label("rbdslbl", 190, 34, 360, 20, "");
+        rds_ = label("rbdslbl", 190, 34, 186, 20, "");
+        // The COM-port choice "1" to "4", which automation keeps on the port in use.
+        label("lblComPortMenu", 380, 34, 64, 20, "Com port:");
+        for (int n = 1; n <= 4; ++n) {
+            auto* radio = new QRadioButton(QString::number(n), this);
+            radio->setObjectName(QString("radComPort%1").arg(n));
+            radio->setGeometry(s(446 + 26 * (n - 1)), s(34), s(26), s(20));
+            connect(radio, &QRadioButton::clicked, this, [this, n] {
+                auto& choice = program_.setupOptions.radComPort;
+                choice =
+                    program_.unitLink->comPortChoice(n, choice, program_.engine->automationOn());
+                showComPortChoice();
+            });
+            comPorts_[static_cast<std::size_t>(n - 1)] = radio;
+        }
         tile("Label742", 12, 58, 170, 20, "Port Setup",
              "click to reload RBDS port setting from external file");
         streaming_ = label("port4lbl", 190, 58, 360, 20, "");
@@ -200,6 +216,12 @@ private:
     void refresh() {
         if (!callLetters_->hasFocus())
             callLetters_->setText(q(program_.setupOptions.callletterbox));
+        showComPortChoice();
+    }
+    void showComPortChoice() {
+        const int choice = program_.setupOptions.radComPort;
+        for (int n = 1; n <= 4; ++n)
+            comPorts_[static_cast<std::size_t>(n - 1)]->setChecked(n == choice);
     }
 
     LinkWindows& owner_;
@@ -207,6 +229,7 @@ private:
     QWidget& page_;
     double scale_;
     QCheckBox* timeSyncBox_ = nullptr;
+    std::array<QRadioButton*, 4> comPorts_{};
     QLineEdit* callLetters_ = nullptr;
     QLabel* rds_ = nullptr;
     QLabel* streaming_ = nullptr;

@@ -58,6 +58,10 @@ MainWindow::MainWindow(QSize screen, QWidget* parent) : QMainWindow(parent) {
     Label597_ = new QLabel(central_);
     Label597_->setObjectName("Label597");
     Label597_->hide();
+    // The hidden load-time label: how long the last scan took, for an engineer's look.
+    auto* loadTime = new QLabel(central_);
+    loadTime->setObjectName("Label608");
+    loadTime->hide();
 
     pnlleft_ = make(central_, "pnlleft", {0, 0, kDesignWidth, kDesignHeight});
     picture(pnlleft_, "mainbackgroundimage", Texture::Background);

@@ -416,6 +416,8 @@ private:
     bool optionsClicked(QWidget& control);
     void optionsHovered(QWidget& control);
     void restOptionButtons();
+    // The search controls after a search option changed: the field emptied with the search.
+    void searchOptionsChanged();
     // The front "R" button shown as the options and random play stand.
     void showFrontRandom();
     std::array<QLabel*, kOptionButtons> optionButtons_{};

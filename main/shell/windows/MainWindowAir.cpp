@@ -458,6 +458,9 @@ void MainWindow::showDeckMute(int deck, bool muted) {
 
 void MainWindow::showHint(const std::string& text) {
     hint_ = text;
+    // The on-air screen's and the cart wall's hints go to the status line, as the hint rules'.
+    if (station_)
+        station_->screen.hints().setHint(text);
 }
 
 // =============================================================================================

@@ -110,6 +110,11 @@ void MainWindow::buildOptionsControls() {
             if (station_)
                 station_->onAirOptions.toggle(static_cast<OnAirOption>(o));
             optionsChanged(); // the box shows the option as it now stands
+            // The two search options start the search again: the search controls, their
+            // texts and the PC-keyboard field show it.
+            const auto option = static_cast<OnAirOption>(o);
+            if (option == OnAirOption::KeyboardSearch || option == OnAirOption::UpperCaseSearch)
+                searchOptionsChanged();
         });
     }
     // "Music": the music scheduling panel, under the boxes.

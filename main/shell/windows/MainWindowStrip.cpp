@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace kestrane::shell {
 
@@ -90,6 +91,16 @@ void MainWindow::holdRepeatClick(int button) {
         }
     }
     stepList(button);
+}
+
+void MainWindow::searchOptionsChanged() {
+    // The field shows the PC-keyboard text the search kept (a run time is typed afresh).
+    if (searchKeyboard_ && station_ && !station_->cartWall.searchFieldTakesRunTime() &&
+        searchKeyboard_->keyboardText().empty() && !edit29_->text().isEmpty()) {
+        const QSignalBlocker quiet(edit29_);
+        edit29_->clear();
+    }
+    wallChanged();
 }
 
 void MainWindow::showDirectoryStep() {

@@ -162,9 +162,14 @@ void MainWindow::wallChanged() {
     }
     // The sort menu's buttons and the keyboard panel's show the same sort down.
     const playback::DirSort sort = wall.dirSort();
-    for (int s = 1; s <= 4; ++s)
+    // The one under the mouse turns aqua (red when it is the sort in use).
+    for (int s = 1; s <= 4; ++s) {
+        const bool active = s == static_cast<int>(sort);
+        const bool hovered = s == wall.hoveredSort();
         look_.setBackground(*named(kSortButtons[s].first),
-                            s == static_cast<int>(sort) ? kRed : kButtonOff);
+                            active ? kRed : (hovered ? kAqua : kButtonOff));
+        look_.setInk(*named(kSortButtons[s].first), hovered && !active ? kBlack : kWhite);
+    }
     // The search controls of the bottom strip: the keyboard search panel or the on-screen keys.
     const playback::SearchControls search = wall.searchControls();
     named("pnlKeyboard")->setVisible(search == playback::SearchControls::Keyboard);
@@ -331,6 +336,13 @@ bool MainWindow::wallPressed(QWidget& control) {
 
 void MainWindow::wallHovered(QWidget& control) {
     const QString name = control.objectName();
+    for (int s = 1; s <= 4; ++s)
+        if (name == kSortButtons[s].first) {
+            station_->cartWall.hoverSort(s);
+            return;
+        }
+    if (station_->cartWall.hoveredSort() != 0)
+        station_->cartWall.hoverSort(0);
     for (int v = 1; v <= 5; ++v)
         if (name == kViewButtons[v]) {
             station_->cartWall.hoverView(static_cast<playback::RightView>(v));

@@ -17,7 +17,9 @@
 #include "platform/Files.h"
 #include "platform/widgets/SavingPanel.h"
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 
@@ -33,6 +35,14 @@ public:
         : loadScreen_(loadScreen), mainWindow_(mainWindow), program_(program) {
         if (auto* led = mainWindow.findChild<QWidget*>("PL5"))
             led->installEventFilter(this);
+        // The schedule path's label lists the library folder in test mode, in ListBox39 above
+        // it.
+        if (auto* path = mainWindow.findChild<QLabel*>("Label597")) {
+            path->installEventFilter(this);
+            folderList_ = new QListWidget(path->parentWidget());
+            folderList_->setObjectName("ListBox39");
+            folderList_->hide();
+        }
     }
 
     void showLoadProgress(const library::LoadProgress& progress) override {
@@ -41,9 +51,37 @@ public:
             mainWindow_.showOpeningProgress(progress.flashlbl);
     }
     void showOpeningPanel() override { mainWindow_.showOpeningPanel(); }
+    void showLibraryFolder(const std::string&) override {
+        program_.setupScreen->showLibraryFolder();
+    }
+    void showLoadTime(const std::string& text) override {
+        if (auto* label = mainWindow_.findChild<QLabel*>("Label608"))
+            label->setText(QString::fromStdString(text));
+    }
     void showPanelsEnabled(bool enabled) override { mainWindow_.libraryLocksPanels(!enabled); }
     void showMessagePanel(const std::string& text, int style) override {
         program_.mainScreen->Shadow(text, style);
+    }
+    // The hourglass over the whole program while a scan works; the import holds back while
+    // any part of the program shows it.
+    void showBusyCursor() override {
+        if (!busy_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy_ = true;
+    }
+    bool cursorBusy() const override {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    }
+    void restoreCursor() override {
+        if (busy_)
+            QApplication::restoreOverrideCursor();
+        busy_ = false;
+    }
+    // The old recorder panel of the recorder screen takes no click while a change run works.
+    void showRecorderPanelEnabled(bool enabled) override {
+        if (auto* panel = mainWindow_.findChild<QWidget*>("recorderpnl"))
+            panel->setEnabled(enabled);
     }
     void showImportColour(std::uint32_t colour) override { mainWindow_.statusLed("PL5", colour); }
     void showImportIdleTicksLeft(int ticksLeft) override {
@@ -60,6 +98,16 @@ public:
         if (!program_.cartWall->rowsShowBank())
             program_.onAir->setRow(line, nullptr);
     }
+    // The rows hold carts played from them (cart-machine mode) or show a jingle bank.
+    bool searchLinesInUse() const override {
+        return cartMachineLinesPlaying() != 0 || program_.cartWall->rowsShowBank();
+    }
+    int cartMachineLinesPlaying() const override { return program_.onAir->heldRows(); }
+    // The search reset presses the on-screen keyboard's keys as the operator would.
+    void pressKeyboardKey(const std::string& key) override {
+        program_.searchKeyboard->pressKey(key);
+    }
+    void deselectCartDisplay() override { program_.onAir->deselectCartDisplay(); }
     std::string cartDisplayCart() const override {
         return program_.onAir->line(playback::OnAirScreen::kDirectory).cart;
     }
@@ -81,20 +129,45 @@ public:
     }
 
 protected:
-    // `PL5Click`: the library update check comes after ten more idle ticks.
+    // `PL5Click`: the library update check comes after ten more idle ticks. `Label597Click`:
+    // the folder listing of the test mode.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            program_.importFolder->importSoon();
+            if (watched->objectName() == "Label597")
+                folderListingClicked(*static_cast<QWidget*>(watched));
+            else
+                program_.importFolder->importSoon();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void folderListingClicked(QWidget& path) {
+        auto& listing = *program_.folderListing;
+        listing.clicked(program_.modes->values().testOn, program_.setupOptions.libraryDir);
+        if (!listing.shown()) {
+            folderList_->hide();
+            return;
+        }
+        folderList_->clear();
+        for (const auto& name : listing.names())
+            folderList_->addItem(QString::fromStdString(name));
+        // Over the panel above the label, which stays clear to hide the list again.
+        const int top = std::max(0, path.y() - 8 * path.height());
+        folderList_->setGeometry(path.x(), top, path.width(), path.y() - top - 4);
+        folderList_->show();
+        folderList_->raise();
+    }
+
+public:
+private:
     library::LoadScreenWindow& loadScreen_;
     MainWindow& mainWindow_;
     StationProgram& program_;
+    bool busy_ = false;
+    QListWidget* folderList_ = nullptr;
 };
 
 // The recorder screen's ways out: the main window's screens and its screen picture, and the
@@ -419,9 +492,9 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     // The setup screen and its password panel, the search keyboard and the library window's
     // mass rename.
     setupPanel_ = std::make_unique<SetupPanel>(mainWindow, *program.setupScreen, *program.modes);
-    searchPanel_ =
-        std::make_unique<library::SearchPanel>(*program.searchKeyboard, *program.views,
-                                               mainWindow.screenScale(), mainWindow.bottomStrip());
+    searchPanel_ = std::make_unique<library::SearchPanel>(
+        *program.searchKeyboard, *program.views, mainWindow.screenScale(), mainWindow.bottomStrip(),
+        mainWindow.centralArea());
     libraryManager_ = std::make_unique<librarymanager::LibraryManagerWindow>(
         librarymanager::LibraryManagerWindow::Parts{*program.libraryManager, *program.songCardPanel,
                                                     *program.categoryReports, *program.formatClocks,

@@ -55,7 +55,10 @@ private:
     QPointer<QWidget> soundCards_;
     QPointer<QWidget> codecPanel_;
     QPointer<QWidget> cuePeak_;
-    QPointer<AudioParametersPanel> parameters_;
+    // Held apart from its pointer as a widget: the event filter compares what it watches with it
+    // while the panel's own destructor runs, when it is no longer an AudioParametersPanel.
+    AudioParametersPanel* parameters_ = nullptr;
+    QPointer<QWidget> parametersWidget_;
     QPointer<QWidget> generator_;
 };
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -217,6 +218,69 @@ void UnitViews::showPortLabels(bool unitPortOpen, bool secondPortOpen) {
     serial_.showPortLabels(unitPortOpen, secondPortOpen);
     indicator_.setStyleSheet(QString("QLabel { background: %1; border: 1px solid #404040; }")
                                  .arg(unitPortOpen ? "lime" : "grey"));
+    dock_.setStyleSheet(QString("QLabel { background: %1; border: 1px solid #404040; }")
+                            .arg(secondPortOpen ? "lime" : "grey"));
+}
+
+// --- the port search's panel ---------------------------------------------------------------------
+
+PortSearchPanel::PortSearchPanel(double scale, QWidget* parent) : QFrame(parent) {
+    setObjectName("comsearchpnl");
+    setStyleSheet("QFrame#comsearchpnl { background: #C0C0C0; } QLabel { color: black; } "
+                  "QLabel#header { background: #000080; color: white; font-weight: bold; "
+                  "padding: 3px; }");
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Box);
+    const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
+    setGeometry(0, 0, s(360), s(240));
+    auto* heading = new QLabel("Searching for the Corvex com port", this);
+    heading->setObjectName("header");
+    heading->setGeometry(s(6), s(6), s(318), s(22));
+    // The close picture and "Clear" both put the panel away with its list emptied.
+    auto* close = new QPushButton("X", this);
+    close->setObjectName("Panel145");
+    close->setGeometry(s(328), s(6), s(26), s(22));
+    connect(close, &QPushButton::clicked, this, [this] { closeAndClear(); });
+    progress_ = new QLabel(this);
+    progress_->setObjectName("Label629");
+    progress_->setGeometry(s(6), s(32), s(348), s(20));
+    list_ = new QListWidget(this);
+    list_->setObjectName("ListBox16");
+    list_->setGeometry(s(6), s(56), s(348), s(146));
+    auto* clear = new QPushButton("Clear", this);
+    clear->setObjectName("Button62");
+    clear->setGeometry(s(6), s(208), s(80), s(24));
+    connect(clear, &QPushButton::clicked, this, [this] { closeAndClear(); });
+    hide();
+}
+
+void PortSearchPanel::closeAndClear() {
+    hide();
+    clearList();
+}
+
+void PortSearchPanel::showPanel(bool shown) {
+    if (!shown) {
+        hide();
+        return;
+    }
+    // Over the middle of the window, in front of the opening panel a start shows.
+    if (QWidget* host = parentWidget())
+        move((host->width() - width()) / 2, (host->height() - height()) / 2);
+    show();
+    raise();
+}
+
+void PortSearchPanel::showProgress(const std::string& text) {
+    progress_->setText(q(text));
+}
+
+void PortSearchPanel::clearList() {
+    list_->clear();
+}
+
+void PortSearchPanel::addLine(const std::string& line) {
+    list_->addItem(q(line));
 }
 
 // --- the controls on the main window
@@ -237,8 +301,13 @@ UnitPanels::UnitPanels(MainWindow& mainWindow, StationProgram& program,
     if (QWidget* strip = mainWindow.findChild<QWidget*>("newmeterpnl")) {
         button_ = control(*strip, "opencorvexpnlbtn", {288, 6, 18, 22}, "B",
                           "Red if no Corvex connected. Click to open the Corvex Status panel");
-        indicator_ = control(*strip, "pnlComInd", {288, 34, 18, 20}, "", "");
+        // The two port indicators one over the other under "B", clear of the read-out.
+        indicator_ = control(*strip, "pnlComInd", {288, 32, 18, 12}, "", "");
+        dock_ = control(*strip, "dockpnl", {288, 46, 18, 12}, "",
+                        "The second serial port: lit while it is open. Click to search for the "
+                        "Corvex com port");
     }
+    search_ = new PortSearchPanel(scale_, area);
     // On the scheduler screen, below its buttons at the right (the week's name is at the left).
     if (QWidget* screen = mainWindow.findChild<QWidget*>("schedulepnl")) {
         remotePanel_ = new QWidget(screen);
@@ -256,8 +325,9 @@ UnitPanels::UnitPanels(MainWindow& mainWindow, StationProgram& program,
         returnButton_->setVisible(program.paths.schedulingPc());
         remotePanel_->show();
     }
-    if (button_ && indicator_) {
-        views_ = std::make_unique<UnitViews>(serialPanel, *status_, *button_, *indicator_);
+    if (button_ && indicator_ && dock_) {
+        views_ = std::make_unique<UnitViews>(serialPanel, *status_, *button_, *indicator_, *dock_,
+                                             *search_);
         program.unitLink->attachView(*views_);
         views_->showLinkStatus(program.unitLink->linkStatus());
     }
@@ -268,6 +338,8 @@ UnitPanels::~UnitPanels() {
         program_.unitLink->detachView();
     delete returnButton_.data();
     delete remotePanel_.data();
+    delete search_.data();
+    delete dock_.data();
     delete indicator_.data();
     delete button_.data();
     delete status_.data();
@@ -311,8 +383,11 @@ bool UnitPanels::eventFilter(QObject* watched, QEvent* event) {
         if (status_->isHidden())
             status_->refresh();
         mainWindow_.Openpanel(*status_);
-    } else if (name == "pnlComInd") {
-        program_.unitLink->searchAgain(); // pnlComIndClick
+    } else if (name == "pnlComInd" || name == "dockpnl") {
+        // pnlComIndClick, dockpnlClick; the first also redraws the play list.
+        program_.unitLink->findComPortStart();
+        if (name == "pnlComInd")
+            program_.onAir->LoadStack();
     } else if (name == "remotepclbl") {
         program_.modes->remapTavrin(); // remotepclblClick
     } else if (name == "returntoombrixbtn") {

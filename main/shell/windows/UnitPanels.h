@@ -9,6 +9,7 @@
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
+class QListWidget;
 
 namespace kestrane::shell {
 
@@ -57,13 +58,33 @@ private:
     QCheckBox* classic_ = nullptr;
 };
 
+// The port search's status panel `comsearchpnl`, shown over the main window while a search
+// runs in test mode: the progress (`Label629`), the search's list of the ports it asked
+// (`ListBox16`), and "Clear" and the close picture, which put the panel away with its list
+// emptied.
+class PortSearchPanel final : public QFrame {
+    Q_OBJECT
+public:
+    PortSearchPanel(double scale, QWidget* parent);
+    void showPanel(bool shown);
+    void showProgress(const std::string& text);
+    void clearList();
+    void addLine(const std::string& line);
+
+private:
+    void closeAndClear(); // Panel145Click, Button62Click
+    QLabel* progress_ = nullptr;
+    QListWidget* list_ = nullptr;
+};
+
 // What the unit's link shows goes to the serial test panel and to the status panel, the
-// status button "B" and the port indicator on the main window.
+// status button "B", the port indicators and the port search's panel on the main window.
 class UnitViews final : public links::InterfaceUnitView {
 public:
     UnitViews(links::InterfaceUnitView& serialPanel, UnitStatusPanel& status, QLabel& button,
-              QLabel& indicator)
-        : serial_(serialPanel), status_(status), button_(button), indicator_(indicator) {}
+              QLabel& indicator, QLabel& dock, PortSearchPanel& search)
+        : serial_(serialPanel), status_(status), button_(button), indicator_(indicator),
+          dock_(dock), search_(search) {}
 
     bool trafficPanelShown() const override { return serial_.trafficPanelShown(); }
     void trafficAdded(const std::vector<std::string>& lines) override {
@@ -76,10 +97,10 @@ public:
     void showSwitcherSource(int source) override { serial_.showSwitcherSource(source); }
     void showComNumber(const std::string& text) override;
     void showStatusText(const std::string& text) override { status_.showStatusText(text); }
-    void showSearchPanel(bool shown) override { serial_.showSearchPanel(shown); }
-    void showSearchProgress(const std::string& text) override { serial_.showSearchProgress(text); }
-    void searchDebugCleared() override { serial_.searchDebugCleared(); }
-    void searchDebugAdded(const std::string& line) override { serial_.searchDebugAdded(line); }
+    void showSearchPanel(bool shown) override { search_.showPanel(shown); }
+    void showSearchProgress(const std::string& text) override { search_.showProgress(text); }
+    void searchDebugCleared() override { search_.clearList(); }
+    void searchDebugAdded(const std::string& line) override { search_.addLine(line); }
     void showLinkStatus(const links::LinkStatus& status) override;
     void showUsbTesting() override { status_.showUsbTesting(); }
     void showRs232Testing() override { status_.showRs232Testing(); }
@@ -94,13 +115,16 @@ private:
     UnitStatusPanel& status_;
     QLabel& button_;
     QLabel& indicator_;
+    QLabel& dock_;
+    PortSearchPanel& search_;
 };
 
 // The interface unit's controls on the main window: the status button "B"
-// (`opencorvexpnlbtn`) that shows and hides the status panel, and the port indicator
-// `pnlComInd`, whose click searches the PC's ports for the unit again and whose status line
-// names the port; both on the meter strip. And the scheduling PC's two buttons on the
-// scheduler screen: "Ombrix" (`returntoombrixbtn`, shown on a scheduling PC) and "Remote PC"
+// (`opencorvexpnlbtn`) that shows and hides the status panel, and the port indicators
+// `pnlComInd` (the unit's port; its status line names the port) and `dockpnl` (the second
+// port), whose clicks search the PC's ports for the unit again; all on the meter strip. And the
+// scheduling PC's two buttons on the scheduler screen: "Ombrix" (`returntoombrixbtn`, shown on a
+// scheduling PC) and "Remote PC"
 // (`remotepclbl` on `Panel160`).
 class UnitPanels final : public QObject {
     Q_OBJECT
@@ -126,6 +150,8 @@ private:
     QPointer<UnitStatusPanel> status_;
     QPointer<QLabel> button_;
     QPointer<QLabel> indicator_;
+    QPointer<QLabel> dock_;
+    QPointer<PortSearchPanel> search_;
     QPointer<QLabel> returnButton_;
     QPointer<QWidget> remotePanel_;
     std::unique_ptr<UnitViews> views_;

@@ -26,6 +26,9 @@ public:
     int selectedPlay() const override { return 2; }
     void findStartTimesForTest() override { ++startTimeRuns; }
     void endEventNow() override { ++endNowRequests; }
+    const std::deque<std::string>& satelliteLog() const override { return satlog; }
+    void clearSatelliteLog() override { satlog.clear(); }
+    std::deque<std::string> satlog;
 
     kestrane::playback::DeckTimes decks;
     std::array<bool, 4> floating{};

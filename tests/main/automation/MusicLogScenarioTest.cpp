@@ -1,6 +1,7 @@
 // Station scenarios of the music log: the station program as its builder makes it, a music
 // cart played by automation, and what reached the event log's music outputs and files.
 
+#include "tests/support/EventLogStandIns.h"
 #include "tests/support/StationScenario.h"
 
 #include "common/Id3Tag.h"
@@ -134,7 +135,7 @@ TEST(MusicLogScenario, PlayLoggedBeforeTheLibraryIsConnectedIsReported) {
     platform::ScriptedDialogs dialogs;
     testsupport::TempDataRoot root;
     shell::LibraryCartFinder carts;
-    links::ClockLogTimes times(clock);
+    testsupport::ClockLogTimes times(clock);
     links::FileId3Reader id3;
     links::EventLogService log(clock, dialogs, {root.dataRoot(), root.dataRoot(), "Sat"}, carts,
                                times, id3);

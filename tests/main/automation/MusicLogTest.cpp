@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/main/automation/MusicTestLibrary.h"
+#include "tests/support/EventLogStandIns.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -44,7 +45,7 @@ protected:
     testsupport::TempDataRoot root;
     platform::SimulatedClock clock;
     Directory directory;
-    kestrane::links::InOrderCartLookup carts{directory};
+    testsupport::InOrderCartLookup carts{directory};
     EventLogPlaces places;
     testsupport::RecordingEventLog log;
     platform::ScriptedDialogs dialogs;
@@ -203,7 +204,7 @@ TEST_F(MusicLogTest, MusicExportListsMusicCarts) {
 
 TEST_F(MusicLogTest, EventLogPlaysReachTheArtistLog) {
     MusicLog music = makeLog();
-    kestrane::links::ClockLogTimes times(clock);
+    testsupport::ClockLogTimes times(clock);
     kestrane::links::FileId3Reader id3;
     kestrane::links::EventLogService eventLog(clock, dialogs, places, carts, times, id3);
     MusicLogOutputs outputs(music);

@@ -24,6 +24,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/LibraryStandIns.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -74,7 +75,7 @@ struct RigRecorder final : RecorderState {
     std::vector<std::string>& calls;
 };
 
-struct RigView final : LibraryView {
+struct RigView final : DetachedLibraryView {
     explicit RigView(std::vector<std::string>& log) : calls(log) {}
     void showImportColour(std::uint32_t c) override { colours.push_back(c); }
     void showImportIdleTicksLeft(int left) override { ticksLeft = left; }

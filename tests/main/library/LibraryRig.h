@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/LibraryStandIns.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/TempDataRoot.h"
 
@@ -119,7 +120,7 @@ struct RigPorts final : ScheduleSlots,
 };
 
 // The windows as the library tests see them.
-struct RigView final : LibraryView {
+struct RigView final : DetachedLibraryView {
     void showLoadProgress(const LoadProgress& p) override {
         lastProgress = p;
         ++progressCalls;
@@ -145,6 +146,10 @@ struct RigView final : LibraryView {
         drawn[static_cast<std::size_t>(line - 1)] = 0;
     }
     int cartMachineLinesPlaying() const override { return linesPlaying; }
+    void showBusyCursor() override { busy = true; }
+    bool cursorBusy() const override { return busy; }
+    void restoreCursor() override { busy = false; }
+    bool busy = false;
     void pressKeyboardKey(const std::string& k) override { keys.push_back(k); }
 
     LoadProgress lastProgress;
@@ -262,8 +267,8 @@ struct LibraryRig {
     bool& randomRotation = settings.randomCartRotation;
     bool& upperCase = settings.upperCaseSearch;
     RigPorts ports;
-    NoRecorder recorder;
-    NoCartWall cartWall;
+    testsupport::NoRecorder recorder;
+    testsupport::NoCartWall cartWall;
     RigView view;
     std::vector<int>& slots = ports.slots;
     std::vector<std::string>& messages = view.messages;

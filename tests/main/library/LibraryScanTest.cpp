@@ -194,6 +194,11 @@ TEST_F(LibraryScanTest, TooManyFilesIsRefusedAndTheFirstScanStillSetsUpSound) {
         << "the first scan runs from the main clock";
     EXPECT_EQ(small.dir().DirectoryCount, 9);
     EXPECT_EQ(small.dir()[1], before);
+    // A refused scan leaves no hourglass: the import would wait behind it for ever.
+    EXPECT_FALSE(small.view.busy);
+    small.clock.advance(2000);
+    ASSERT_TRUE(small.scan.LoadDirectory(false));
+    EXPECT_FALSE(small.view.busy);
     small.clock.advance(2000);
     EXPECT_EQ(small.ports.soundSetUps, 1);
     EXPECT_FALSE(small.scan.directoryLoadRunning());

@@ -170,6 +170,29 @@ TEST_F(SearchKeyboardTest, KeySwitch) {
     EXPECT_EQ(keyboard.keySwitch(), "N");
 }
 
+// "Uppercase Search" clicked on while the keys show small letters: they show capitals, and in the
+// sort "Title" the list is put where four presses of "0" take it and the typed search goes.
+TEST_F(SearchKeyboardTest, UpperCaseOptionTurnsTheLettersAndStartsTheSearchAgain) {
+    library({{"Alpha", "03:00.0"}, {"Beta", "03:00.0"}, {"Gamma", "03:00.0"}});
+    rig.upperCase = false;
+    chooseSort("Title");
+    keyboard.switchKeys();
+    ASSERT_EQ(keyboard.keySwitch(), "a");
+    ASSERT_TRUE(keyboard.pressKey("G"));
+    ASSERT_EQ(top(), 3);
+    rig.upperCase = true;
+    keyboard.upperCaseOptionClicked();
+    EXPECT_EQ(keyboard.keySwitch(), "A");
+    EXPECT_EQ(keyboard.searchText(), "");
+    EXPECT_EQ(keyboard.keyboardText(), "");
+    EXPECT_TRUE(rig.views.keyboardUpperCase());
+    // With nothing typed, the four presses of "0" put the list at its first title.
+    rig.view.drawn.assign(30, -1);
+    keyboard.upperCaseOptionClicked();
+    EXPECT_EQ(top(), 1);
+    EXPECT_EQ(keyboard.searchText(), "");
+}
+
 } // namespace
 
 } // namespace searchkeyboardtest

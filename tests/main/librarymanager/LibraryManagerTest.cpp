@@ -103,7 +103,7 @@ struct FakePreview final : PreviewPlayer {
 struct ManagerRig {
     ManagerRig()
         : folder(temp.dataRoot() / "Library"), library(folder),
-          manager(library, history, shell, preview, log, dialogs, temp.dataRoot()) {
+          manager(library, history, shell, preview, log, dialogs, temp.dataRoot(), usedNumbers) {
         fs::create_directories(folder);
         manager.audioFilesFolder = folder;
     }
@@ -130,6 +130,7 @@ struct ManagerRig {
     FakePreview preview;
     testsupport::RecordingEventLog log;
     platform::ScriptedDialogs dialogs;
+    kestrane::library::UsedCartNumbers usedNumbers;
     LibraryManager manager;
 };
 
@@ -403,7 +404,7 @@ TEST(LibraryManagerLists, LoadFilenameDataToArrayListsTheCodedNames) {
 // with "Cart" the column shown down and searched by, the search box emptied; only with the mode
 // file are the seven fields the station does without hidden, before the list is shown.
 TEST(LibraryManagerLists, TheLibraryButtonsEntryListsEveryCartByCart) {
-    struct SeenView final : LibraryManagerView {
+    struct SeenView final : DetachedLibraryManagerView {
         void showLibraryList(const std::vector<std::string>& l, const std::string& t) override {
             lines = l;
             typeLabel = t;
@@ -455,7 +456,7 @@ TEST(LibraryManagerLists, TheLibraryButtonsEntryListsEveryCartByCart) {
 // After a scan the all-files list and the library list are made again at once while the window
 // shows, and only when it next shows while it is hidden.
 TEST(LibraryManagerLists, AScanRemakesTheListsWhenTheWindowShows) {
-    struct ShownView final : LibraryManagerView {
+    struct ShownView final : DetachedLibraryManagerView {
         bool shown() const override { return onScreen; }
         void showLibraryList(const std::vector<std::string>& l, const std::string&) override {
             lines = l;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/EventLogStandIns.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gmock/gmock.h>
@@ -73,7 +74,7 @@ public:
 
 // The log screen's live list, the hint line and the on-air screen's state, as a window would
 // show and give them.
-class RecordingView : public EventLogView {
+class RecordingView : public DetachedEventLogView {
 public:
     Shown shown() const override { return view; }
     std::size_t lineCount() const override { return lines.size(); }
@@ -95,7 +96,7 @@ public:
     const DirectoryInfo* findCart(const std::string& cart) override {
         return replaced ? replaced(cart) : inOrder.findCart(cart);
     }
-    InOrderCartLookup inOrder;
+    testsupport::InOrderCartLookup inOrder;
     std::function<const DirectoryInfo*(const std::string&)> replaced;
 };
 
@@ -107,7 +108,7 @@ public:
         return sysText ? *sysText : clockTimes.sysTimeText();
     }
     std::string nowPlayingLogTime() const override { return logTime; }
-    ClockLogTimes clockTimes;
+    testsupport::ClockLogTimes clockTimes;
     std::optional<std::string> sysText;
     std::string logTime;
 };

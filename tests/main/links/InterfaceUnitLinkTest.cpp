@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
+#include "tests/support/ClosureStandIns.h"
 #include "tests/support/RecordingEventLog.h"
 #include "tests/support/SimulatedUnit.h"
 #include "tests/support/TempDataRoot.h"
@@ -120,10 +121,10 @@ struct Rig {
     testsupport::RecordingEventLog log;
     SimulatedUnit unit{clock, clock};
     Surroundings s;
-    NoClosureRecorder recorder;
-    NoLinerPlayer liners;
-    NoProgramMute mute;
-    NoTimeMark timeMark;
+    testsupport::NoClosureRecorder recorder;
+    testsupport::NoLinerPlayer liners;
+    testsupport::NoProgramMute mute;
+    testsupport::NoTimeMark timeMark;
     struct NoAutomation final : ClosureAutomation, SatelliteHour {
         void StartBreak() override {}
         void GoToNextEvent() override {}

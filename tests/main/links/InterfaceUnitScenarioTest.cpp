@@ -247,6 +247,77 @@ TEST(InterfaceUnitScenario, UnitFoundBySearchWhenNoPortWasSaved) {
     EXPECT_EQ(platform::readFirstLine(s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"), "3");
 }
 
+// Where the rules compare Windows 6 (Linux counts as such) the unit's port is found by its
+// identity: the saved port is asked "!ID!", the unit's answer finds it on the next tick, and the
+// link is taken there with the link start and the polls as after the other search.
+TEST(InterfaceUnitScenario, WindowsSixFindsTheSavedPortByTheUnitsIdentity) {
+    StationScenario::Options o = unitOptions();
+    o.windows6 = true;
+    StationScenario s(o);
+    s.scanLibrary();
+    const Texts& startUp = s.program->startUpLog->lines();
+    EXPECT_TRUE(has(startUp, "Saved: COM3"));
+    EXPECT_TRUE(has(startUp, "Found on: COM3"));
+    EXPECT_TRUE(has(startUp, "Comport found on 3"));
+    EXPECT_FALSE(has(startUp, "Searching for Saved comport on 3"));
+    ASSERT_TRUE(s.link->corvexRS232Connected());
+    const Texts sent = s.unit->commandTexts();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "!ID!");
+    s.advance(4000);
+    EXPECT_GT(timesOf(s, "!SH 0040!").size(), 0u);
+    EXPECT_GT(timesOf(s, "!PG ?!").size(), 0u);
+    EXPECT_EQ(platform::readFirstLine(s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"), "3");
+
+    // The RS232 "Test" asks the unit again and finds it, the link taken up again.
+    s.link->retestRs232();
+    EXPECT_FALSE(s.link->corvexRS232Connected());
+    ASSERT_TRUE(advanceUntil(
+        s, [&] { return s.link->corvexRS232Connected(); }, 2000));
+    const Texts again = s.unit->commandTexts();
+    EXPECT_EQ(std::count(again.begin(), again.end(), "!ID!"), 2);
+}
+
+// Without a saved port every port of the PC is asked in turn, 11 ticks each: a silent COM 2
+// first, then the unit on COM 3.
+TEST(InterfaceUnitScenario, WindowsSixAsksEveryPortInTurnWhenNoneWasSaved) {
+    StationScenario::Options o = unitOptions(false);
+    o.windows6 = true;
+    StationScenario s(o);
+    testsupport::SimulatedUnit silent(s.clock, s.clock);
+    silent.answers = false;
+    s.registry.setSerialPortDevice(2, silent.device());
+    s.scanLibrary();
+    ASSERT_TRUE(advanceUntil(
+        s, [&] { return s.link->corvexRS232Connected(); }, 10000));
+    const Texts& startUp = s.program->startUpLog->lines();
+    EXPECT_TRUE(has(startUp, "Testing: COM2"));
+    EXPECT_TRUE(has(startUp, "Testing: COM2 (11)"));
+    EXPECT_TRUE(has(startUp, "Found on: COM3"));
+    EXPECT_EQ(silent.commandTexts(), Texts{"!ID!"});
+    EXPECT_EQ(platform::readFirstLine(s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"), "3");
+}
+
+// A saved port that stays silent for 11 ticks is forgotten and the list asked from its first
+// port; with no unit anywhere the search says so, and the PC's own sound cards serve.
+TEST(InterfaceUnitScenario, WindowsSixForgetsASilentSavedPortAndGivesUpWithoutAUnit) {
+    StationScenario::Options o = unitOptions();
+    o.windows6 = true;
+    StationScenario s(o);
+    s.unit->answers = false;
+    s.scanLibrary();
+    ASSERT_TRUE(advanceUntil(
+        s, [&] { return has(s.program->startUpLog->lines(), "Could not find Corvex!"); }, 10000));
+    const Texts& startUp = s.program->startUpLog->lines();
+    EXPECT_TRUE(has(startUp, "Saved: COM3 (11)"));
+    EXPECT_TRUE(has(startUp, "Testing: COM3 (11)"));
+    EXPECT_FALSE(fs::exists(s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"));
+    EXPECT_TRUE(
+        s.dialogs.sawText("MESSAGE\n\r\n\rCould not find Corvex Com port! \n\r\n\rTested Com "
+                          "ports... COM3, \n\r"));
+    EXPECT_FALSE(s.link->corvexRS232Connected());
+}
+
 // A USB adapter re-enumerating; here the unit's terminal is closed and made again under the
 // same name. The loss is logged at once and the port closed (no dead descriptor is polled);
 // every tick of the main clock looks for the device again, and the tick after it is back

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/SimulatedClock.h"
 #include "platform/Text.h"
+#include "tests/support/EventLogStandIns.h"
 #include "tests/support/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ using namespace kestrane::links;
 using Mode = LogScreen::Mode;
 
 // The event log's live list, as the station hands it to the log screen.
-class LiveList final : public EventLogView {
+class LiveList final : public DetachedEventLogView {
 public:
     explicit LiveList(LogScreen& screen) : screen_(screen) {}
     Shown shown() const override { return screen_.liveShown(); }
@@ -61,8 +62,8 @@ protected:
     platform::SimulatedClock clock;
     platform::ScriptedDialogs dialogs;
     kestrane::library::Directory directory;
-    InOrderCartLookup carts;
-    ClockLogTimes times;
+    testsupport::InOrderCartLookup carts;
+    testsupport::ClockLogTimes times;
     FileId3Reader id3;
     EventLogService log;
     LogScreen screen;
@@ -222,7 +223,7 @@ TEST_F(LogScreenTest, ScreenGoneBeforeItsStepDoesNothing) {
     for (int i = 0; i < 100; ++i)
         entry("M", "C" + std::to_string(i));
     // A view that outlives the screen: a step run after the screen went would show through it.
-    struct CountingView final : LogScreenView {
+    struct CountingView final : DetachedLogScreenView {
         void showList() override { ++shown; }
         void showLineAdded(std::size_t) override { ++shown; }
         void showRecent() override { ++shown; }

@@ -83,17 +83,31 @@ TEST(OnAirOptions, SetupFileOptionsToggleTakeEffectAndAreWrittenAtOnce) {
     EXPECT_GT(o.view.changes, 0);
 }
 
-// "Keyboard search" and "Uppercase Search" stay checked: a click changes nothing and writes
-// nothing.
-TEST(OnAirOptions, KeyboardAndUpperCaseSearchStayChecked) {
+// "Keyboard search" and "Uppercase Search" come checked from every setup load; a click turns
+// either off for the run, in the parts that read it and on its line, and the next load checks
+// them again.
+TEST(OnAirOptions, KeyboardAndUpperCaseSearchAreCheckedAtEachLoadAndToggle) {
     Options o;
-    for (const OnAirOption option : {OnAirOption::KeyboardSearch, OnAirOption::UpperCaseSearch}) {
-        EXPECT_TRUE(o.options.checked(option));
-        EXPECT_FALSE(o.options.enabled(option));
-        fs::remove(o.setupFile());
-        EXPECT_FALSE(o.options.toggle(option));
-        EXPECT_TRUE(o.options.checked(option));
-        EXPECT_FALSE(fs::exists(o.setupFile())) << "nothing written";
+    auto& p = *o.s.program;
+    struct Case {
+        OnAirOption option;
+        int line;
+        std::function<bool()> inEffect;
+    };
+    const Case cases[] = {
+        {OnAirOption::KeyboardSearch, 1, [&] { return p.cartWall->settings.keyboardSearch; }},
+        {OnAirOption::UpperCaseSearch, 11, [&] { return p.librarySettings.upperCaseSearch; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(shell::kOnAirOptionInfo[static_cast<std::size_t>(c.option)].caption);
+        EXPECT_TRUE(o.options.checked(c.option));
+        ASSERT_TRUE(o.options.enabled(c.option));
+        ASSERT_TRUE(o.options.toggle(c.option));
+        EXPECT_FALSE(o.options.checked(c.option));
+        EXPECT_FALSE(c.inEffect());
+        EXPECT_EQ(o.line(c.line), "0");
+        EXPECT_TRUE(o.s.setupFile->LoadSetupInfo({}));
+        EXPECT_TRUE(o.options.checked(c.option));
     }
 }
 

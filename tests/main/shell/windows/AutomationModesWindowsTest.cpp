@@ -90,7 +90,8 @@ protected:
 
 // The SCHEDULER screen's total-time label opens the test screen over the main window; the main
 // clock fills it; a list line shows its entry in the directory viewer, whose save writes that
-// entry after the confirmation; the panel shrinks, grows and closes.
+// entry after the confirmation; the satellite log shows and "Clear Log" empties it; the panel
+// shrinks, grows and closes.
 TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsTheEngine) {
     s.addCart(CartSpec("A100", 20.0));
     s.addCart(CartSpec("B200", 25.0));
@@ -116,7 +117,18 @@ TEST_F(AutomationModesWindowsTest, TheTestScreenOpensFromTheSchedulerAndShowsThe
     EXPECT_EQ(text("p4"), "Not Timed");
     EXPECT_EQ(text("p11"), "Not Floating");
 
+    // The satellite log shows what satellite mode did, newest first; "Clear Log" empties it.
+    auto& satlog = s.program->engine->special().satlog;
+    satlog.push_front("10:00:00 AM , Start Sat, Ch=5, Jock=1, Var=300, Mode=R");
+    satlog.push_front("10:30:00 AM , Stopped Satellite mode");
+    s.advance(300);
+    auto* satList = testsupport::findNamed<QListWidget>(*panel, "satlog");
+    ASSERT_EQ(satList->count(), 2);
+    EXPECT_EQ(satList->item(0)->text(), "10:30:00 AM , Stopped Satellite mode");
     saveScreen("AutomationTestSystem");
+    press("Panel101");
+    EXPECT_EQ(satList->count(), 0);
+    EXPECT_TRUE(satlog.empty());
 
     // The title computes the start times with automation off.
     EXPECT_TRUE(s.playList.ScheduleAutoTime(2).empty() || s.playList.ScheduleAutoTime(2) == "0");

@@ -277,6 +277,68 @@ TEST_F(LibraryManagerWindowTest, TheAudioPlayerWithNoLineChosenSaysToChooseOne) 
     EXPECT_FALSE(preview->isVisible());
 }
 
+// The edit panel's "Cart nos" opens "Used Cart Nos" at the right with the library's cart numbers;
+// a number clicked opens its cart; the top-level "Get" and the "Get Cart No." group put the next
+// free number of their range into the cart box, and "Save this Assignment" gives the cart that
+// number; "Refresh" lists the numbers again; the "Start date:" caption fills its box.
+TEST_F(LibraryManagerWindowTest, UsedCartNumbersGiveAndSaveANewNumber) {
+    ManagerOnStation m;
+    m.enterLibrary();
+    m.press("editdatabtn");
+    ASSERT_TRUE(m.find("editpnl")->isVisible());
+    auto* panel = m.find("usedcartnospnl");
+    EXPECT_FALSE(panel->isVisible());
+    m.press("cartnosbtn");
+    ASSERT_TRUE(panel->isVisible());
+    // At the right of the window, clear of the edit panel's cart box.
+    EXPECT_GT(panel->x(), m.find("MaskEdit1")->mapTo(m.find("pnlcenter"), QPoint(0, 0)).x() +
+                              m.find("MaskEdit1")->width());
+    EXPECT_TRUE(testsupport::reachable(m.find("MaskEdit1")));
+    auto* numbers = m.find<QListWidget>("usedcartnoslist");
+    const auto listed = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < numbers->count(); ++i)
+            out.push_back(numbers->item(i)->text().toStdString());
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"3001", "3002", "3003", "3004", "3005"}));
+
+    auto* cartBox = m.find<QLineEdit>("MaskEdit1");
+    testsupport::clickLine(numbers, 2);
+    EXPECT_EQ(cartBox->text(), "3003");
+    EXPECT_EQ(m.find<QLineEdit>("MaskEdit2")->text(), "Station Jingle");
+
+    // The top-level "Get" numbers from the mass rename's boxes: no start given is 1, five
+    // figures.
+    m.press("getcartnobtn");
+    EXPECT_EQ(cartBox->text(), "10000");
+    EXPECT_EQ(listed().back(), "10000");
+
+    // The group's own Start and Width: 3 and 4 figures give the first free number from 3000.
+    testsupport::typeInto(m.find<QLineEdit>("getstartbox"), "3");
+    testsupport::typeInto(m.find<QLineEdit>("getwidthbox"), "4");
+    m.press("getcartnogetbtn");
+    EXPECT_EQ(cartBox->text(), "3000");
+    testsupport::saveWindowOnScreen(m.manager(), kScreen, "library-manager-used-cart-nos");
+
+    m.press("saveassignmentbtn");
+    bool renamed = false;
+    for (const auto& entry : std::filesystem::directory_iterator(m.s.libraryFolder())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with("3003+")) << name;
+        renamed = renamed || name.starts_with("3000+Station Jingle+");
+    }
+    EXPECT_TRUE(renamed);
+    m.press("refreshcartnosbtn");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"3000", "3001", "3002", "3004", "3005"}));
+
+    testsupport::click(m.find("fieldlbl9"));
+    EXPECT_EQ(m.find<QLineEdit>("MaskEdit9")->text(), "12_31_2004");
+
+    m.press("closeusedcartnosbtn");
+    EXPECT_FALSE(panel->isVisible());
+}
+
 // A broadcast wave file another station system made carries its cart data in a "cart" chunk:
 // the edit panel's "Cart" panel maps it into the boxes and shows every field of the chunk.
 TEST_F(LibraryManagerWindowTest, TheCartPanelShowsTheFilesCartChunk) {

@@ -7,6 +7,8 @@
 #include "tests/support/TestApplication.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -117,9 +119,18 @@ TEST_F(LoadDirectoryWindowTest, TheOptionMenusLoadDirectoryRescansTheLibraryFold
     ASSERT_TRUE(shown(f, "pnlOptionsSelect"));
     QWidget* button = f.find("pnlOptionsSelect")->findChild<QWidget*>("pnlOptionsLoadDirectory");
     ASSERT_NE(button, nullptr);
+    // The first scan left no hourglass behind, nor does the rescan once its directory is built
+    // (the import would wait for ever); the hidden load-time label tells how long it took.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    auto* loadTime = f.window->findChild<QLabel*>("Label608");
+    ASSERT_NE(loadTime, nullptr);
+    EXPECT_FALSE(loadTime->isVisible());
+    loadTime->clear();
     click(button);
     ASSERT_TRUE(f.runUntil([&] { return !f.program->scan->directoryLoadRunning(); }, 60000));
     EXPECT_TRUE(known());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(loadTime->text().endsWith(" tenths")) << loadTime->text().toStdString();
 }
 
 } // namespace

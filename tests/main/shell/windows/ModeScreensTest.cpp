@@ -400,8 +400,9 @@ TEST_F(ModeScreensTest, TheOlderSoundCardsPageMarksTheOutputBoxClicked) {
     EXPECT_TRUE(testsupport::reachable(f.find("fulllogicbox")));
 }
 
-// The root search names the two locked search options with dashes; power-up puts "Serial Port
-// Help.rtf" beside the serial ports' test panel, which "Serial Ports" opens.
+// The root search names the two search options with dashes (checked, and still taking clicks:
+// the way to the on-screen keys); power-up puts "Serial Port Help.rtf" beside the serial ports'
+// test panel, which "Serial Ports" opens.
 TEST_F(ModeScreensTest, TheSearchOptionsAreDashedAndTheSerialPortHelpShows) {
     Frame f({1024, 768}, false, {}, {"Defeat Zevra console mode.txt"});
     testsupport::TempDataRoot::writeFile(f.temp.dataRoot() / "KestraneHelp" /
@@ -416,7 +417,7 @@ TEST_F(ModeScreensTest, TheSearchOptionsAreDashedAndTheSerialPortHelpShows) {
         EXPECT_TRUE(box->isVisible()) << name;
         EXPECT_EQ(box->text(), "----------------------") << name;
         EXPECT_TRUE(box->isChecked()) << name;
-        EXPECT_FALSE(box->isEnabled()) << name;
+        EXPECT_TRUE(box->isEnabled()) << name;
     }
     Frame::click(f.find("pnlStackButton"));
     openSetup(f);

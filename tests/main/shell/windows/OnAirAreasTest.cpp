@@ -4,6 +4,7 @@
 // through its file, the clock's figures, the LOGS view, and the layout of the bottom strip and
 // the cart wall.
 
+#include "common/TimeText.h"
 #include "main/links/EventLogService.h"
 #include "main/links/windows/FtpClientWindow.h"
 #include "main/links/windows/HttpClientWindow.h"
@@ -99,7 +100,8 @@ struct Station : MainWindowFrame {
 
 // A sort choice opens the keyboard search panel in the bottom strip, its field taking the
 // keys; Escape and the views that are no directory put it away, and the next sort brings it
-// back. With "Keyboard search" off the on-screen keys take its place, in the strip as well.
+// back. With "Keyboard search" clicked off the on-screen keys take its place, in the strip as
+// well, and the search display over the list shows what they typed.
 TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
     Station s(GetParam());
     auto& wall = *s.program->cartWall;
@@ -110,6 +112,16 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
     EXPECT_FALSE(s.shown("pnlKeyboardSearch"));
     EXPECT_EQ(s.window->focusWidget(), s.find("edit29"));
     s.saveShot("search-keyboard");
+
+    // The sort menu's panels name their sort on the status line under the mouse.
+    click(s.find("pnlJinglesInd"));
+    ASSERT_TRUE(s.shown("rightmenupnl"));
+    testsupport::hoverThrough(s.find("pnlTextSearch"));
+    EXPECT_EQ(s.program->mainScreen->hints().hintText(), "Sort by Text");
+    testsupport::hoverThrough(s.find("pnlCartSearch"));
+    EXPECT_EQ(s.program->mainScreen->hints().hintText(), "Sort by Cart number");
+    click(s.find("pnlTitleSearch"));
+    EXPECT_FALSE(s.shown("rightmenupnl"));
 
     s.key(Qt::Key_Escape);
     EXPECT_FALSE(s.shown("pnlKeyboard")) << "Escape closes it";
@@ -123,21 +135,46 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
         EXPECT_TRUE(s.shown("pnlKeyboard")) << "the directory again, after " << view;
     }
 
-    // The on-screen keys: the search box at the strip's right, the key row along its foot.
-    wall.settings.keyboardSearch = false;
+    // "Keyboard search" clicked off among the OPTIONS: the on-screen keys take the field's
+    // place at once, the search box at the strip's right, the key row along its foot.
+    click(s.find("pnlStackButton"));
+    click(s.find("chkKeyboard"));
+    EXPECT_FALSE(wall.settings.keyboardSearch);
+    EXPECT_TRUE(s.shown("pnlKeyboardSearch"));
+    EXPECT_FALSE(s.shown("pnlKeyboard"));
+    click(s.find("lblStack"));
     s.chooseSort("pnlTitleSearch");
     ASSERT_TRUE(s.shown("pnlKeyboardSearch"));
     EXPECT_FALSE(s.shown("pnlKeyboard"));
     for (const char* part : {"pnlKeyboardSearch", "pnlSearchKeys", "pnlSearch", "lblSpace"})
         EXPECT_TRUE(s.inStrip(part)) << part;
+    EXPECT_FALSE(s.shown("pnlSearchDisplay")) << "nothing typed yet";
     for (const char* key : {"lblB", "lblE", "lblA"})
         click(s.find(key));
     EXPECT_EQ(s.program->searchKeyboard->searchText(), "BEA");
     EXPECT_EQ(s.text("pnlSearch"), "BEA");
+    // The search display over the list shows it too, 40 wider than its label, its middle at
+    // 77 % of the window's width.
+    ASSERT_TRUE(s.shown("pnlSearchDisplay"));
+    EXPECT_EQ(s.text("lblSearchDisplay"), "BEA");
+    QWidget* display = s.find("pnlSearchDisplay");
+    EXPECT_EQ(display->width(), s.find("lblSearchDisplay")->width() + 40);
+    EXPECT_NEAR(display->geometry().center().x(), 0.77 * s.window->centralWidget()->width(), 1);
     s.saveShot("search-keys");
     click(s.find("d6pnlbtn"));
     EXPECT_FALSE(s.shown("pnlKeyboardSearch"));
     EXPECT_FALSE(s.shown("pnlSearchKeys"));
+    EXPECT_FALSE(s.shown("pnlSearchDisplay"));
+
+    // "Keyboard search" clicked on again: the field is back with the next sort, the search
+    // started again.
+    click(s.find("D1PNLBTN"));
+    click(s.find("pnlStackButton"));
+    click(s.find("chkKeyboard"));
+    EXPECT_TRUE(wall.settings.keyboardSearch);
+    EXPECT_TRUE(s.shown("pnlKeyboard"));
+    EXPECT_FALSE(s.shown("pnlKeyboardSearch"));
+    EXPECT_EQ(s.program->searchKeyboard->searchText(), "");
 }
 
 // ---- the OPTIONS side of the stack ----------------------------------------------------------
@@ -146,7 +183,8 @@ TEST_P(OnAirAreasTest, TheSearchKeyboardOpensInTheBottomStripAndCloses) {
 // away again. Every option that can change toggles on a click and is kept: in the setup file
 // at once (the line the setup load reads it from), in its marker file, or (Time Adjust, which
 // no file keeps, and which a PC without the interface unit does not show) in automation's
-// settings; "Keyboard search" and "Uppercase Search" stay checked and cannot be clicked off.
+// settings; "Keyboard search" and "Uppercase Search" come checked from the setup load and
+// toggle like the others.
 TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
     Station s(GetParam());
     auto& p = *s.program;
@@ -167,10 +205,13 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
         const char* box;
         int setupLine; // 1-based line of the setup file; 0 none
     };
+    for (const char* loaded : {"chkKeyboard", "chkUpperCase"})
+        EXPECT_TRUE(s.find<QCheckBox>(loaded)->isChecked()) << loaded;
     const Case cases[] = {
         {"chkStartKillDate", 14}, {"chkCartRotation", 12},   {"chkRandomCartRot", 13},
         {"chkP123", 18},          {"chkClearPlayInfo", 5},   {"chkColorShift", 3},
-        {"chkRandomColor", 19},   {"randomplaycheckbox", 0}, {"chkTimeSS", 0}};
+        {"chkRandomColor", 19},   {"randomplaycheckbox", 0}, {"chkTimeSS", 0},
+        {"chkKeyboard", 1},       {"chkUpperCase", 11}};
     const fs::path randomMarker = s.temp.dataRoot() / "KestraneSetup" / "Random Enabled.txt";
     for (const Case& c : cases) {
         auto* box = s.find<QCheckBox>(c.box);
@@ -218,18 +259,10 @@ TEST_P(OnAirAreasTest, EachOptionTogglesAndIsStored) {
     click(s.find("chkStartKillDate"));
     EXPECT_TRUE(p.librarySettings.startKillDate);
     EXPECT_TRUE(p.cartWall->settings.startKillDate);
-    for (const char* fixed : {"chkKeyboard", "chkUpperCase"}) {
-        auto* box = s.find<QCheckBox>(fixed);
-        EXPECT_TRUE(box->isChecked()) << fixed;
-        EXPECT_FALSE(box->isEnabled()) << fixed;
-        // Locked, and looking so: the caption is grey, not the black of the boxes one may
-        // change.
-        EXPECT_NE(box->palette().color(QPalette::Disabled, QPalette::WindowText),
-                  s.find<QCheckBox>("chkCartRotation")
-                      ->palette()
-                      .color(QPalette::Active, QPalette::WindowText))
-            << fixed;
-    }
+    click(s.find("chkUpperCase"));
+    EXPECT_FALSE(p.librarySettings.upperCaseSearch);
+    click(s.find("chkUpperCase"));
+    EXPECT_TRUE(p.librarySettings.upperCaseSearch);
 
     click(s.find("lblStack"));
     EXPECT_FALSE(s.shown("pnlOptionsSelect"));
@@ -492,8 +525,9 @@ TEST_P(OnAirAreasTest, TheClocksFirstTwoFiguresOpenTheHttpAndFtpWindows) {
 
 // ---- the LOGS view ------------------------------------------------------------------------------
 
-// The LOGS view lists the event log's lines as they come, and its "Change Log" the entries
-// logged for the on-air screen; a click on "Event Log" empties the change log.
+// The LOGS view lists the event log's lines as they come, its "Change Log" the entries logged
+// for the on-air screen and its "Error List" the carts that failed their check; a click on
+// "Event Log" empties the change log.
 TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     Station s(GetParam());
     auto& log = *s.program->eventLog;
@@ -526,6 +560,22 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     EXPECT_NE(texts(events).back().find("TESTAIR"), std::string::npos);
     EXPECT_EQ(texts(changes), air());
     EXPECT_NE(texts(changes).back().find("TESTAIR"), std::string::npos);
+
+    // A cart that fails its check shows in the error list at once, newest first, with the
+    // time it failed.
+    auto* errors = s.find<QListWidget>("airerrorlistbox");
+    ASSERT_TRUE(testsupport::reachable(errors));
+    EXPECT_FALSE(s.program->checker->CartCheck("NOSUCH", 9));
+    EXPECT_FALSE(s.program->checker->CartCheck("GONE", 9));
+    ASSERT_EQ(errors->count(), 2);
+    const std::string newest = errors->item(0)->text().toStdString();
+    EXPECT_NE(newest.find("Cart Number: GONE was not loaded into the schedule"), std::string::npos)
+        << newest;
+    EXPECT_EQ(
+        newest.rfind(common::pcLongTime(s.program->services.clock.localTime()) + "Cart Number", 0),
+        0u)
+        << "the time comes first, without a separator";
+    click(s.find("pnlMessage")); // the check's message, clicked away
     s.saveShot("logs");
 
     click(s.find("Label463"));

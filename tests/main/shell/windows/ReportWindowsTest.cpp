@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,38 @@ TEST_F(ReportWindowsTest, TotalViewFiltersByTypeLetterAndTakesNewEntriesLive) {
     click(find("totallogbtn"));
     finishLoading();
     EXPECT_EQ(total->count(), 0);
+}
+
+// "Cart Errors" shows the error page: each cart that failed its check as the event log words it,
+// taking new failures while it shows; the total view hides it again.
+TEST_F(ReportWindowsTest, CartErrorsShowTheErrorPage) {
+    // The check tells its failure in the message panel, which holds the controls until the
+    // operator clicks it away.
+    EXPECT_FALSE(program->checker->CartCheck("NOSUCH", 9));
+    click(find("pnlMessage"));
+    chooseLogScreen();
+    auto* page = findNamed<QTextEdit>(mainWindow, "rchError");
+    EXPECT_FALSE(page->isVisible());
+    click(find("errorpagebtn"));
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_FALSE(list("recenteventslistbox")->isVisible());
+    const QStringList lines = page->toPlainText().split('\n');
+    ASSERT_GE(lines.size(), 4) << page->toPlainText().toStdString();
+    EXPECT_EQ(lines[0], "Cart Number: NOSUCH was not loaded into the schedule");
+    EXPECT_EQ(lines[1], QString(13 + 6, ' ') + " because it was not in the Directory");
+    EXPECT_TRUE(lines[2].startsWith(QString(13 + 6, ' ') + " at ")) << lines[2].toStdString();
+    EXPECT_EQ(text("sizeofloglbl"), "4 lines");
+
+    EXPECT_FALSE(program->checker->CartCheck("GONE", 9));
+    click(find("pnlMessage"));
+    EXPECT_TRUE(page->toPlainText().contains("Cart Number: GONE was not loaded into the schedule"));
+    EXPECT_EQ(text("sizeofloglbl"), "8 lines");
+    screenshot(mainWindow, "TfrmKestrane-log-screen-cart-errors");
+
+    click(find("totallogbtn"));
+    finishLoading();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(list("totalloglistbox")->isVisible());
 }
 
 // "# of Events" counts the lines the view lists: the recent list when the LOG screen is chosen,

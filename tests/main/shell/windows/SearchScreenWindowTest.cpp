@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -366,6 +367,41 @@ TEST_F(SearchScreenWindowTest, AudioEventListSearchAndClickFillTheEventManager) 
     testsupport::chooseFromMainMenu(*w.window, "airpnlbtn");
     EXPECT_TRUE(panel->isHidden());
     w.window->hide();
+}
+
+// In test mode the schedule path's label lists the library folder's entries in ListBox39 above
+// it and says how long that took; a second click hides them; outside test mode a click lists
+// nothing.
+TEST_F(SearchScreenWindowTest, TestModeListsTheLibraryFolderAboveTheSchedulePath) {
+    SearchWindow w;
+    testsupport::showAtScreenSize(*w.window);
+    testsupport::chooseFromMainMenu(*w.window, "schedpnlbtn");
+    testsupport::click(w.control("weekselectbtn"));
+    QWidget* path = w.control("Label597");
+    ASSERT_TRUE(testsupport::reachable(path));
+    auto* list = testsupport::findNamed<QListWidget>(*w.window, "ListBox39");
+    testsupport::click(path);
+    EXPECT_FALSE(list->isVisible()) << "only in test mode";
+
+    w.s.program->modes->confirmTestMode = false;
+    w.s.program->modes->testModeClicked(true);
+    w.s.dialogs.shown.clear();
+    testsupport::click(path);
+    ASSERT_TRUE(list->isVisible());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(w.s.libraryFolder())) {
+        ++files;
+        EXPECT_EQ(list->findItems(QString::fromStdString(entry.path().filename().string()),
+                                  Qt::MatchExactly)
+                      .size(),
+                  1);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(list->count()), files);
+    EXPECT_TRUE(w.s.dialogs.sawText("Elasped time = 0 millisecs"));
+    EXPECT_TRUE(testsupport::reachable(path)) << "the label stays clear to hide the list";
+    w.saveScreen("folder-listing-test");
+    testsupport::click(path);
+    EXPECT_FALSE(list->isVisible());
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,112 @@ TEST_F(UnitPanelsTest, TheEscapeHelpShowsTheCodesAndDecodesATypedString) {
     EXPECT_FALSE(help.isVisible());
 }
 
+// The second port's indicator `dockpnl` beside the unit's lights while that port is open, and
+// its click searches the PC's ports for the unit as the unit's indicator's does. In test mode
+// the search shows its panel: the progress and the ports it asked; the find puts it away, and
+// so do "Clear" and its close picture, which empty its list.
+TEST_F(UnitPanelsTest, TheDockIndicatorSearchesAndTheTestModeShowsTheSearchPanel) {
+    Frame f(testsupport::withUnit());
+    f.findUnit();
+    QWidget* dock = f.find("dockpnl");
+    ASSERT_TRUE(testsupport::reachable(dock));
+    EXPECT_EQ(dock->parentWidget()->objectName(), "newmeterpnl");
+    f.s.program->modes->confirmTestMode = false;
+    f.s.program->modes->testModeClicked(true);
+    auto* panel = f.find("comsearchpnl");
+    EXPECT_FALSE(panel->isVisible());
+
+    click(dock);
+    EXPECT_TRUE(f.s.link->portSearchRunning());
+    ASSERT_TRUE(panel->isVisible());
+    auto* asked = f.find<QListWidget>("ListBox16");
+    ASSERT_TRUE(testsupport::advanceUntil(
+        f.s, [&] { return asked->count() >= 2; }, 2000));
+    EXPECT_TRUE(asked->item(0)->text().startsWith("Start: "));
+    EXPECT_TRUE(asked->item(1)->text().startsWith("!ID!: Port = 3  ("))
+        << asked->item(1)->text().toStdString();
+    f.save("main_window_port_search");
+    ASSERT_TRUE(testsupport::advanceUntil(
+        f.s, [&] { return f.s.link->corvexPresent() && !f.s.link->portSearchRunning(); }, 20000));
+    EXPECT_FALSE(panel->isVisible()) << "the find puts the panel away";
+
+    // "Clear" puts the panel of a search away with its list emptied; so does its close picture.
+    for (const char* closer : {"Button62", "Panel145"}) {
+        click(dock);
+        ASSERT_TRUE(panel->isVisible()) << closer;
+        ASSERT_GT(asked->count(), 0);
+        click(f.find<QPushButton>(closer));
+        EXPECT_FALSE(panel->isVisible()) << closer;
+        EXPECT_EQ(asked->count(), 0) << closer;
+    }
+}
+
+// The progress line of the search's panel: the slot, the port tried and the slot's tick.
+TEST_F(UnitPanelsTest, TheSearchPanelsProgressNamesThePortTried) {
+    Frame f(testsupport::withUnit());
+    f.findUnit();
+    f.s.program->modes->confirmTestMode = false;
+    f.s.program->modes->testModeClicked(true);
+    f.s.unit->answers = false;
+    click(f.find("pnlComInd"));
+    f.s.advance(300);
+    EXPECT_TRUE(
+        f.find<QLabel>("Label629")->text().contains(", Testing Serial Port < 3 > for Corvex"))
+        << f.find<QLabel>("Label629")->text().toStdString();
+}
+
+// Where the rules compare Windows 6 the port indicators search only while no port is saved:
+// the operator is told to set the port, and the search by the unit's identity finds it.
+TEST_F(UnitPanelsTest, OnWindowsSixTheIndicatorAsksForThePortAndSearchesByIdentity) {
+    StationScenario::Options o = testsupport::withUnit();
+    o.windows6 = true;
+    Frame f(o);
+    f.findUnit();
+    EXPECT_TRUE(f.s.link->corvexRS232Connected());
+    const std::size_t before = f.s.unit->commands().size();
+    click(f.find("pnlComInd"));
+    EXPECT_FALSE(f.s.link->identitySearchRunning()) << "a port is saved";
+    fs::remove(f.s.dataRoot() / "KestraneSetup" / "CorvexComport.txt");
+    f.s.dialogs.shown.clear();
+    click(f.find("dockpnl"));
+    ASSERT_FALSE(f.s.dialogs.shown.empty());
+    EXPECT_EQ(
+        f.s.dialogs.shown[0].text.rfind("SETUP MESSAGE\n\r\n\rThe USB connection to the Corvex "
+                                        "IS communicating.",
+                                        0),
+        0u);
+    EXPECT_NE(f.s.dialogs.shown[0].text.find("go to MENU\\SETUP\\SERIAL PORTS and"),
+              std::string::npos);
+    EXPECT_TRUE(f.s.link->identitySearchRunning());
+    ASSERT_TRUE(testsupport::advanceUntil(
+        f.s, [&] { return fs::exists(f.s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"); },
+        5000));
+    EXPECT_TRUE(f.sent(before, "!ID!"));
+    EXPECT_EQ(platform::readFirstLine(f.s.dataRoot() / "KestraneSetup" / "CorvexComport.txt"), "3");
+}
+
+// The setup page's COM-port choice "1" to "4": a click chooses; while automation runs the
+// button of the port in use is checked again.
+TEST_F(UnitPanelsTest, TheComPortButtonsChooseExceptWhileAutomationRuns) {
+    Frame f(testsupport::withUnit());
+    f.s.addCart(testsupport::CartSpec("A100", 20.0));
+    f.findUnit();
+    f.s.appendCart("A100");
+    testsupport::chooseFromMainMenu(*f.window, "setuppnlbtn");
+    auto* two = f.find<QRadioButton>("radComPort2");
+    auto* three = f.find<QRadioButton>("radComPort3");
+    EXPECT_TRUE(f.find<QRadioButton>("radComPort1")->isChecked()) << "the setup file's 1";
+    click(two);
+    EXPECT_TRUE(two->isChecked());
+    EXPECT_EQ(f.s.setupOptions.radComPort, 2);
+    if (!f.s.engine->automationOn())
+        f.s.startAutomation();
+    ASSERT_TRUE(f.s.engine->automationOn());
+    click(f.find<QRadioButton>("radComPort4"));
+    EXPECT_TRUE(three->isChecked()) << "the unit's port, COM 3";
+    EXPECT_EQ(f.s.setupOptions.radComPort, 3);
+}
+
 TEST_F(UnitPanelsTest, ThePortTwoBoxSetsTheSecondPortAndItsTestSendsAndShowsTheAnswer) {
     Frame f(testsupport::withUnit());
     f.findUnit();
@@ -264,6 +371,10 @@ TEST_F(UnitPanelsTest, ThePortTwoBoxSetsTheSecondPortAndItsTestSendsAndShowsTheA
     testsupport::chooseFromMainMenu(*f.window, "setuppnlbtn");
     click(f.find("Label556"));
     ASSERT_TRUE(f.links().serialPanel().isVisible());
+    // The panel reads out the program switcher's source as it is set.
+    f.s.link->SetPgmSwitcher(5);
+    EXPECT_EQ(f.find<QLabel>("Label788")->text(), "5");
+    EXPECT_TRUE(testsupport::reachable(f.find("Label788")));
 
     testsupport::typeInto(f.find<QLineEdit>("portbox2"), "5");
     testsupport::typeInto(f.find<QLineEdit>("baudbox2"), "9600");
