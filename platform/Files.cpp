@@ -12,8 +12,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #ifndef RENAME_NOREPLACE
@@ -635,6 +639,133 @@ bool forEachPlainFile(const fs::path& folder, const std::function<void(std::stri
         error);
 }
 
+namespace {
+
+// The process's one inotify instance, shared by every folder watch of every thread. Its queue is
+// read when a watch looks; what it told of is counted per watch descriptor.
+class FolderEvents {
+public:
+    static FolderEvents& instance() {
+        static auto* events = new FolderEvents; // never destroyed: watches may outlive statics
+        return *events;
+    }
+
+    // A watch of the folder that `stamp` describes, on a file system whose changes this machine
+    // hears of all (not a network share, where another machine's go untold); -1 when there is
+    // none. The events and overflows told of so far go to `events` and `overflows`.
+    int watch(const fs::path& folder, std::uint64_t& events, std::uint64_t& overflows) {
+        struct statfs fsInfo {};
+        if (::statfs(folder.c_str(), &fsInfo) != 0 || !localFileSystem(fsInfo.f_type))
+            return -1;
+        const std::lock_guard lock(mutex_);
+        if (fd_ == -2)
+            fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0)
+            return -1;
+        const int wd = ::inotify_add_watch(fd_, folder.c_str(), kMask);
+        if (wd < 0)
+            return -1;
+        drain();
+        Watch& w = watches_[wd];
+        ++w.users;
+        events = w.events;
+        overflows = overflows_;
+        return wd;
+    }
+
+    void release(int wd) {
+        const std::lock_guard lock(mutex_);
+        const auto it = watches_.find(wd);
+        if (it == watches_.end() || --it->second.users > 0)
+            return;
+        // A watch the kernel ended already makes this fail, harmlessly.
+        ::inotify_rm_watch(fd_, wd);
+        watches_.erase(it);
+    }
+
+    // True when nothing was told of the watch since `events` and `overflows`, which then take
+    // what was told of until now.
+    bool quiet(int wd, std::uint64_t& events, std::uint64_t& overflows) {
+        const std::lock_guard lock(mutex_);
+        drain();
+        const auto it = watches_.find(wd);
+        if (it == watches_.end())
+            return false;
+        const bool nothing =
+            !it->second.gone && it->second.events == events && overflows_ == overflows;
+        events = it->second.events;
+        overflows = overflows_;
+        return nothing;
+    }
+
+    bool gone(int wd) {
+        const std::lock_guard lock(mutex_);
+        const auto it = watches_.find(wd);
+        return it == watches_.end() || it->second.gone;
+    }
+
+private:
+    // Entries made, removed or renamed; the folder's own attributes; the folder itself removed,
+    // moved or unmounted.
+    static constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                           IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+    static bool localFileSystem(decltype(statfs::f_type) type) {
+        switch (static_cast<std::uint32_t>(type)) {
+        case 0xEF53:     // ext2, ext3, ext4
+        case 0x58465342: // xfs
+        case 0x9123683E: // btrfs
+        case 0x01021994: // tmpfs
+        case 0xF2F52010: // f2fs
+        case 0x794C7630: // overlay
+        case 0x2FC12FC1: // zfs
+        case 0x3153464A: // jfs
+        case 0x52654973: // reiserfs
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void drain() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+                inotify_event event{};
+                std::memcpy(&event, buffer + at, sizeof event);
+                at += static_cast<ssize_t>(sizeof event + event.len);
+                if (event.mask & IN_Q_OVERFLOW) {
+                    ++overflows_;
+                    continue;
+                }
+                const auto it = watches_.find(event.wd);
+                if (it == watches_.end())
+                    continue;
+                ++it->second.events;
+                if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT))
+                    it->second.gone = true;
+            }
+        }
+    }
+
+    struct Watch {
+        int users = 0;
+        std::uint64_t events = 0;
+        bool gone = false; // the folder was removed, moved or unmounted: it is watched afresh
+    };
+    std::mutex mutex_;
+    int fd_ = -2; // -2 before the first watch, -1 when the kernel gave no instance
+    std::uint64_t overflows_ = 0;
+    std::unordered_map<int, Watch> watches_;
+};
+
+constexpr int kLooksPerStat = 10;
+
+} // namespace
+
 FolderWatch::FolderWatch(fs::path folder, std::function<std::int64_t()> realNowNs,
                          std::int64_t settleNs)
     : folder_(std::move(folder)), realNowNs_(std::move(realNowNs)), settleNs_(settleNs) {
@@ -646,7 +777,33 @@ FolderWatch::FolderWatch(fs::path folder, std::function<std::int64_t()> realNowN
         };
 }
 
-bool FolderWatch::changed() {
+FolderWatch::~FolderWatch() {
+    unwatch();
+}
+
+FolderWatch::FolderWatch(const FolderWatch& other)
+    : folder_(other.folder_), realNowNs_(other.realNowNs_), settleNs_(other.settleNs_),
+      last_(other.last_), trusted_(other.trusted_) {}
+
+FolderWatch& FolderWatch::operator=(const FolderWatch& other) {
+    if (this != &other) {
+        unwatch();
+        folder_ = other.folder_;
+        realNowNs_ = other.realNowNs_;
+        settleNs_ = other.settleNs_;
+        last_ = other.last_;
+        trusted_ = other.trusted_;
+    }
+    return *this;
+}
+
+void FolderWatch::unwatch() {
+    if (watch_ >= 0)
+        FolderEvents::instance().release(watch_);
+    watch_ = -1;
+}
+
+FolderWatch::Stamp FolderWatch::stampNow() const {
     auto ns = [](const timespec& t) {
         return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
     };
@@ -658,6 +815,35 @@ bool FolderWatch::changed() {
         now.inode = static_cast<std::uint64_t>(st.st_ino);
         now.changeNs = ns(st.st_ctim);
         now.modifyNs = ns(st.st_mtim);
+    }
+    return now;
+}
+
+bool FolderWatch::changed() {
+    auto& events = FolderEvents::instance();
+    // While the kernel tells of no change the folder is as the last look found it.
+    Stamp now;
+    if (watch_ >= 0 && ++looksSinceStat_ < kLooksPerStat &&
+        events.quiet(watch_, seenEvents_, seenOverflows_)) {
+        now = last_;
+    } else {
+        looksSinceStat_ = 0;
+        // A folder that went is watched afresh; a watch starts before the stat, so that no
+        // change between the two goes untold.
+        if (watch_ >= 0 && events.gone(watch_))
+            unwatch();
+        const bool watched = watch_ >= 0;
+        if (!watched)
+            watch_ = events.watch(folder_, seenEvents_, seenOverflows_);
+        now = stampNow();
+        if (!now.exists) {
+            unwatch();
+        } else if (watched && (now.device != last_.device || now.inode != last_.inode)) {
+            // Another folder took the watched one's place: it is watched, and looked at, afresh.
+            unwatch();
+            watch_ = events.watch(folder_, seenEvents_, seenOverflows_);
+            now = stampNow();
+        }
     }
     const bool same = trusted_ && now == last_;
     last_ = now;

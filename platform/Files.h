@@ -186,14 +186,19 @@ void withholdWriteFromOthers();
 // content and of status; all zero when the file cannot be looked at.
 std::array<std::int64_t, 5> fileChangeStamp(const std::filesystem::path& file);
 
-// Tells, at the cost of one stat, whether the entries of a folder may have changed since the
-// last look: a work that reacts to files appearing in or leaving a folder (a request another
-// program drops, a stale file to delete) is done again only when they may have. A file
-// created, removed or renamed in the folder sets the folder's change time (ctime), which no
-// program can set back; a folder removed or put back is another folder (inode), or none.
-// A file system stamps times in steps (a timer tick, up to seconds on some), so an entry made
-// just after a look can carry the time the look saw: a look is trusted only once the folder's
-// last change is `settleNs` old, and until then every look reports a change.
+// Tells whether the entries of a folder may have changed since the last look: a work that
+// reacts to files appearing in or leaving a folder (a request another program drops, a stale
+// file to delete) is done again only when they may have. A file created, removed or renamed in
+// the folder sets the folder's change time (ctime), which no program can set back; a folder
+// removed or put back is another folder (inode), or none. A file system stamps times in steps (a
+// timer tick, up to seconds on some), so an entry made just after a look can carry the time the
+// look saw: a look is trusted only once the folder's last change is `settleNs` old, and until
+// then every look reports a change.
+//
+// A look costs one stat, or less: on a local file system the kernel tells of every change to
+// the folder (inotify), and while it tells of none the stamp is the one the last look saw. A
+// folder that took the watched one's place by a move higher up its path tells nothing, so every
+// tenth look asks the file system all the same.
 class FolderWatch {
 public:
     static constexpr std::int64_t kSettleNs = 2'000'000'000;
@@ -201,6 +206,10 @@ public:
     // put it ahead to settle a folder at once).
     explicit FolderWatch(fs::path folder, std::function<std::int64_t()> realNowNs = {},
                          std::int64_t settleNs = kSettleNs);
+    ~FolderWatch();
+    // A copy watches the same folder and starts its own watch at its first look.
+    FolderWatch(const FolderWatch& other);
+    FolderWatch& operator=(const FolderWatch& other);
     // True on the first look, and whenever the folder may have changed since the look before.
     bool changed();
     const fs::path& folder() const { return folder_; }
@@ -214,11 +223,19 @@ private:
         std::int64_t modifyNs = 0;
         bool operator==(const Stamp&) const = default;
     };
+    Stamp stampNow() const;
+    void unwatch();
     fs::path folder_;
     std::function<std::int64_t()> realNowNs_;
     std::int64_t settleNs_;
     Stamp last_;
     bool trusted_ = false;
+    // The kernel's watch of the folder: its descriptor (-1 for none), and how many events it and
+    // the queue's overflows had told of at the last look.
+    int watch_ = -1;
+    std::uint64_t seenEvents_ = 0;
+    std::uint64_t seenOverflows_ = 0;
+    int looksSinceStat_ = 0;
 };
 
 } // namespace platform

@@ -1,12 +1,8 @@
 #include "platform/QtTimerService.h"
 
 #include <QAbstractEventDispatcher>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-
-#include <sys/timerfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,12 +39,14 @@ namespace platform {
 // in the order they were made. A resting timer is due at the grid instant its rest ends, so
 // timers resting until the same moment (the next second, say) share that wake-up too.
 //
-// The wake-up is a timer file descriptor set to the absolute instant of the earliest due time:
-// re-arming it is one system call, where a QTimer would be killed and registered with the event
-// loop again at every wake-up. Within a wake-up the handlers start, stop and rest timers several
-// times over (the animation wakes the system-time timer, which rests again): the descriptor is
-// set once, when the wake-up ends or before the thread handles events again in it (a handler's
-// dialog or pumped events), whichever comes first.
+// The wake-up is one precise QTimer set for the earliest due time, in whole milliseconds rounded
+// up (never early): the event loop's own timer list keeps it, so setting it costs no system
+// call, where a timer file descriptor cost two at every wake-up (one to read it, one to set it
+// again). It repeats with the step it was set with, so that while the due times keep that step
+// (the tenths of a playing station) it is not set at all. Within a wake-up the handlers start, stop
+// and rest timers several times over (the animation wakes the system-time timer, which rests
+// again): the wake-up is set once, when the wake-up ends or before the thread handles events again
+// in it (a handler's dialog or pumped events), whichever comes first.
 class TickDriver final {
 public:
     using Nanos = std::int64_t;
@@ -58,44 +56,43 @@ public:
         Nanos due = 0;
         bool active = false;
         bool resting = false;
-        bool offPhase = false; // due off its period's phase (a rest's end, a wake-up)
-        bool tenths = false;   // fires on the tick of each tenth (Timer::followTenths)
-        Nanos firedAt = 0;
+        bool offPhase = false;        // due off its period's phase (a rest's end, a wake-up)
+        bool tenths = false;          // fires on the tick of each tenth (Timer::followTenths)
         std::uint64_t generation = 0; // counts starts, stops and rests
         std::shared_ptr<const std::function<void()>> handler;
     };
 
-    TickDriver() : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
-        if (fd_ < 0)
-            throw std::runtime_error("no timer file descriptor for the timer service");
-        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            std::uint64_t expirations = 0;
-            if (::read(fd_, &expirations, sizeof expirations) < 0) {
-                // Nothing to read: re-armed since it expired.
-            }
+    TickDriver() : timer_(std::make_unique<QTimer>()) {
+        timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            // The timer repeats: it is next due one interval on, or one from now when this
+            // wake-up came that late (as the event loop keeps a precise timer). Whether that
+            // suits is looked at once the wake-up's handlers have run.
+            const Nanos interval = timer_->interval() * kMs;
+            const Nanos t = now();
+            timerDue_ += interval;
+            if (timerDue_ <= t)
+                timerDue_ = t + interval;
             armedFor_ = 0;
+            armPending_ = true;
             fire();
         });
         // The thread's event dispatcher says when events are handled again inside a wake-up:
-        // the descriptor is set first, so a nested loop sees the timers due in it.
-        if (auto* dispatcher = QAbstractEventDispatcher::instance(notifier_->thread())) {
+        // the wake-up is set first, so a nested loop sees the timers due in it.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(timer_->thread())) {
             deferrable_ = true;
             const auto armPending = [this] { armIfPending(); };
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, notifier_.get(),
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, timer_.get(),
                              armPending);
-            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, notifier_.get(),
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, timer_.get(),
                              armPending);
         }
     }
-    ~TickDriver() {
-        notifier_.reset();
-        ::close(fd_);
-    }
+    ~TickDriver() { timer_.reset(); }
     TickDriver(const TickDriver&) = delete;
     TickDriver& operator=(const TickDriver&) = delete;
 
-    bool onOwnThread() const { return QThread::currentThread() == notifier_->thread(); }
+    bool onOwnThread() const { return QThread::currentThread() == timer_->thread(); }
 
     std::uint64_t add(int intervalMs, std::function<void()> handler) {
         const auto id = nextId_++;
@@ -164,9 +161,10 @@ public:
             return;
         s.resting = false;
         s.offPhase = true;
-        // Woken by a handler: in the same wake-up, unless it fired in it already.
-        const bool joins = dispatchAt_ != 0 && s.firedAt != dispatchAt_;
-        s.due = std::min(s.due, joins ? dispatchAt_ : gridUp(now()));
+        // Woken by a handler: in the same wake-up, after the handlers due in it, even when it
+        // fired in it already (the change came after it looked). A wake-up of its own would cost
+        // more than the second run; the simulated service runs it again at once too.
+        s.due = std::min(s.due, dispatchAt_ != 0 ? dispatchAt_ : gridUp(now()));
         arm();
     }
 
@@ -258,7 +256,6 @@ private:
                 continue;
             due.push_back({s.due, id, s.generation});
             s.resting = false;
-            s.firedAt = t;
             const Nanos period = s.intervalMs * kMs;
             const bool late = s.due + period <= t;
             const Nanos next = late ? t + period : s.due + period;
@@ -290,7 +287,7 @@ private:
         return true;
     }
 
-    // Sets the descriptor to the earliest due time; inside a wake-up, when the wake-up ends or the
+    // Sets the wake-up for the earliest due time; inside a wake-up, when the wake-up ends or the
     // thread handles events again.
     void arm() {
         if (dispatchAt_ != 0 && deferrable_) {
@@ -317,21 +314,25 @@ private:
                 any = true;
             }
         }
-        if (!any)
-            next = 0; // disarms
-        if (armedFor_ == next)
+        if (!any) {
+            armedFor_ = 0;
+            timer_->stop();
             return;
+        }
         armedFor_ = next;
-        itimerspec at{};
-        // An instant already past fires at once.
-        const Nanos when = any ? std::max<Nanos>(next, 1) : 0;
-        at.it_value.tv_sec = static_cast<time_t>(when / 1'000'000'000);
-        at.it_value.tv_nsec = static_cast<long>(when % 1'000'000'000);
-        ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &at, nullptr);
+        // The timer repeats with the interval it was set with: while the due times keep that
+        // step (the tenths, while the station plays), it is never set again.
+        if (timer_->isActive() && timerDue_ >= next && timerDue_ - next < kMs)
+            return;
+        // Whole milliseconds from now, rounded up: never before the instant; an instant already
+        // past fires a millisecond on.
+        const Nanos t = now();
+        const int ms = next <= t ? 1 : static_cast<int>((next - t + kMs - 1) / kMs);
+        timer_->start(ms);
+        timerDue_ = t + ms * kMs;
     }
 
-    int fd_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> timer_;
     std::unordered_map<std::uint64_t, Slot> slots_; // every timer made
     struct Active {
         std::uint64_t id;
@@ -339,9 +340,10 @@ private:
     };
     std::vector<Active> active_; // the enabled ones
     std::uint64_t nextId_ = 1;
-    Nanos armedFor_ = 0;      // the instant the descriptor is set to, 0 when disarmed
+    Nanos armedFor_ = 0;      // the instant the wake-up is set for, 0 when none is
+    Nanos timerDue_ = 0;      // when the Qt timer fires next (or a few microseconds after)
     bool deferrable_ = false; // the thread's dispatcher tells when events are handled again
-    bool armPending_ = false; // a wake-up changed what is due; the descriptor is not set yet
+    bool armPending_ = false; // a wake-up changed what is due; the wake-up is not set yet
     Nanos dispatchAt_ = 0;    // the wake-up whose handlers run now, 0 between wake-ups
     Nanos servedDue_ = 0;     // the latest due instant that wake-up serves
 };

@@ -103,6 +103,12 @@ void SatelliteMode::showStatus(const SatelliteSetting& s, SatelliteStatus::Indic
         blinkLit_ = false;
     }
     st.textLit = blinkLit_;
+    // Ten ticks a second: the texts follow the setting, the indicator, the blink and the
+    // switcher alone, and are made again only when one of them changed.
+    const auto from = std::make_tuple(indicator, blinkLit_, s, satSwitcherOn_);
+    if (shownStatus_ && from == shownFrom_)
+        return;
+    shownFrom_ = from;
     st.source = std::to_string(s.channel);
     st.jock = std::to_string(s.jock);
     st.variance = std::to_string(s.durationSec) + " seconds";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace kestrane::automation {
 
@@ -20,6 +21,7 @@ struct SatelliteSetting {
     int jock = 0;              // `satSetting2`
     int durationSec = 300;     // `satDurationSec`: the variance
     int orderMode = 2;         // `satOrderMode`: 1 random, 0 sequential, 2 not set
+    bool operator==(const SatelliteSetting&) const = default;
 };
 
 // Where the satellite settings live: the play list's satellite events and the air schedule's
@@ -175,6 +177,8 @@ private:
     SatelliteStatus status_;
     // The status as the view last showed it: the tick shows it again only when it changed.
     std::optional<SatelliteStatus> shownStatus_;
+    // What the status shown was made of: its texts are made again only when this changed.
+    std::tuple<SatelliteStatus::Indicator, bool, SatelliteSetting, bool> shownFrom_{};
 };
 
 } // namespace kestrane::automation

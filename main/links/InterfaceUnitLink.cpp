@@ -665,6 +665,10 @@ LinkStatus InterfaceUnitLink::linkStatus() const {
 }
 
 void InterfaceUnitLink::statusTick() {
+    // The status follows the two connections alone: its texts are made only when one changed.
+    if (shownStatus_ && (shownStatus_->usbColour == linkcolour::kAqua) == corvexUSBConnected_ &&
+        (shownStatus_->rs232Colour == linkcolour::kAqua) == corvexRS232Connected_)
+        return;
     const LinkStatus s = linkStatus();
     if (shownStatus_ != s) {
         shownStatus_ = s;

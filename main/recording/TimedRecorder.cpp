@@ -846,7 +846,11 @@ EventEntry TimedRecorder::testEventForNow() const {
 }
 
 void TimedRecorder::showRecordSwitcherSource() {
-    view_->showRecordSwitcher("Record Switcher: " + std::to_string(switcher_.lastRecordSource()));
+    const int source = switcher_.lastRecordSource();
+    if (shown_.recordSwitcherSource == source)
+        return;
+    shown_.recordSwitcherSource = source;
+    view_->showRecordSwitcher("Record Switcher: " + std::to_string(source));
 }
 
 void TimedRecorder::stopShownRecordingOnRequest() {

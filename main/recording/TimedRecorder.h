@@ -349,6 +349,7 @@ private:
         std::optional<RecorderMeters> meters;
         std::optional<bool> recording;
         std::string timeOfDay;
+        std::optional<int> recordSwitcherSource; // the main clock's, ten times a second
     } shown_;
     RecordChoices choices_;
 

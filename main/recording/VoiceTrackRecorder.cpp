@@ -162,12 +162,19 @@ void VoiceTrackRecorder::startRecorderOnRequest() {
 
 void VoiceTrackRecorder::clockTick(std::int64_t nowMs) {
     if (!recording_) {
-        view_->showTimes("00:00.0", "00:00.0");
+        showTimes("00:00.0", "00:00.0");
         return;
     }
     const int elapsed = elapsedTenths(nowMs);
     remaining_ = std::max(0, minimumLength_ - elapsed);
-    view_->showTimes(mmssT(elapsed), mmssT(remaining_ < 1 ? 0 : remaining_));
+    showTimes(mmssT(elapsed), mmssT(remaining_ < 1 ? 0 : remaining_));
+}
+
+void VoiceTrackRecorder::showTimes(std::string elapsed, std::string remaining) {
+    if (shownTimes_ && shownTimes_->first == elapsed && shownTimes_->second == remaining)
+        return;
+    shownTimes_.emplace(std::move(elapsed), std::move(remaining));
+    view_->showTimes(shownTimes_->first, shownTimes_->second);
 }
 
 void VoiceTrackRecorder::endRecording() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace platform {
 class Dialogs;
@@ -127,8 +128,11 @@ public:
                        platform::Dialogs& dialogs, links::EventLog& log, std::mt19937& random,
                        VoiceTrackPlaces places);
 
-    void attachView(VoiceTrackView& view) { view_ = &view; }
-    void detachView() { view_ = &noView_; }
+    void attachView(VoiceTrackView& view) {
+        view_ = &view;
+        shownTimes_.reset();
+    }
+    void detachView() { attachView(noView_); }
     VoiceTrackSettings settings;
 
     // `VTRecorder`: "Start", "StartClassic", "Abort", "Stop", "StopClassic"; any other text does
@@ -167,6 +171,10 @@ private:
     VoiceTrackPlaces places_;
     VoiceTrackView noView_;
     VoiceTrackView* view_ = &noView_;
+    // The elapsed and remaining times as the view last showed them (the main clock gives them
+    // ten times a second).
+    std::optional<std::pair<std::string, std::string>> shownTimes_;
+    void showTimes(std::string elapsed, std::string remaining);
 
     bool recording_ = false;
     bool talkOver_ = false;

@@ -181,8 +181,9 @@ bool AirSchedule::SaveAirSchedule() {
     return ok;
 }
 
-AirHourDisplay AirSchedule::TestForAndSetupAirSchedHour(const platform::CivilTime& now,
-                                                        SatelliteState& sat, bool ballGameLive) {
+const AirHourDisplay& AirSchedule::TestForAndSetupAirSchedHour(const platform::CivilTime& now,
+                                                               SatelliteState& sat,
+                                                               bool ballGameLive) {
     const int hour = (now.hour >= 0 && now.hour <= 23) ? now.hour : 23;
     const int day = std::clamp(now.dayOfWeek, 1, 7);
     const int row = airSchedIndex(day, hour);
@@ -193,17 +194,29 @@ AirHourDisplay AirSchedule::TestForAndSetupAirSchedHour(const platform::CivilTim
         sat.playlistSatMode = false;
     airSchedHourType = sat.playlistSatMode ? "S" : stored;
 
-    const std::string desc = description(row).empty() ? describe(stored) : description(row);
-    AirHourDisplay display;
-    display.currentHourLabel = "Current hour " + airSchedHourType + ": " + desc;
-    if (sat.playlistSatMode)
-        display.satIndicator = "M-Sat";
-    else if (desc == "Hour type not assigned")
-        display.satIndicator = "Manual";
-    else if (desc.starts_with("Type"))
-        display.satIndicator = "Music clock " + charsAt(desc, 6, 1);
-    else
-        display.satIndicator = desc;
+    const std::string& given = description(row);
+    const std::string described = given.empty() ? describe(stored) : std::string();
+    const std::string& desc = given.empty() ? described : given;
+    // Ten ticks a second, for texts that change with the hour.
+    if (!madeHour_ || madeHour_->row != row || madeHour_->playlistSatMode != sat.playlistSatMode ||
+        madeHour_->type != stored || madeHour_->description != desc) {
+        madeHour_.emplace();
+        madeHour_->row = row;
+        madeHour_->playlistSatMode = sat.playlistSatMode;
+        madeHour_->type = stored;
+        madeHour_->description = desc;
+        AirHourDisplay& display = madeHour_->display;
+        display.currentHourLabel = "Current hour " + airSchedHourType + ": " + desc;
+        if (sat.playlistSatMode)
+            display.satIndicator = "M-Sat";
+        else if (desc == "Hour type not assigned")
+            display.satIndicator = "Manual";
+        else if (desc.starts_with("Type"))
+            display.satIndicator = "Music clock " + charsAt(desc, 6, 1);
+        else
+            display.satIndicator = desc;
+    }
+    const AirHourDisplay& display = madeHour_->display;
 
     if (ballGameLive) {
         // A live ball game holds its own jock setting; the hour's satellite settings wait.

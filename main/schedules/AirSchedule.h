@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,9 +88,10 @@ public:
     std::string GetAirSchedType(int day, int hour) const { return type(airSchedIndex(day, hour)); }
 
     // Run on every main-clock tick: sets airSchedHourType and, in a satellite hour, the jock,
-    // source and variance. `ballGameLive`: a ball game runs and is not delayed.
-    AirHourDisplay TestForAndSetupAirSchedHour(const platform::CivilTime& now, SatelliteState& sat,
-                                               bool ballGameLive);
+    // source and variance. `ballGameLive`: a ball game runs and is not delayed. What it returns
+    // holds until the next call.
+    const AirHourDisplay& TestForAndSetupAirSchedHour(const platform::CivilTime& now,
+                                                      SatelliteState& sat, bool ballGameLive);
     // The type of the current hour as the last tick found it.
     std::string airSchedHourType;
 
@@ -108,6 +110,17 @@ public:
 
 private:
     std::string describe(std::string_view type) const;
+
+    // The current hour's texts and what they were made of: the tick makes them again only when
+    // that changed.
+    struct MadeHour {
+        int row = 0;
+        bool playlistSatMode = false;
+        std::string type;
+        std::string description;
+        AirHourDisplay display;
+    };
+    std::optional<MadeHour> madeHour_;
 
     std::filesystem::path dataRoot_;
     const MusicCategoryNames& musicNames_;

@@ -145,8 +145,10 @@ void AirScheduleScreen::EnableMusicschedulingInAirSchedule() {
 }
 
 void AirScheduleScreen::airScheduleLabel() {
-    if (currentHour_)
-        view_->showCurrentHour(currentHour_->currentHourLabel);
+    if (!currentHour_ || shownCurrentHour_ == currentHour_->currentHourLabel)
+        return;
+    shownCurrentHour_ = currentHour_->currentHourLabel;
+    view_->showCurrentHour(*shownCurrentHour_);
 }
 
 } // namespace kestrane::schedules

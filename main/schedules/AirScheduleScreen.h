@@ -73,8 +73,11 @@ class AirScheduleScreen {
 public:
     AirScheduleScreen(AirSchedule& air, FormatClockNames& clocks, platform::Dialogs& dialogs);
 
-    void attachView(AirScheduleView& view) { view_ = &view; }
-    void detachView() { view_ = &noView_; }
+    void attachView(AirScheduleView& view) {
+        view_ = &view;
+        shownCurrentHour_.reset();
+    }
+    void detachView() { attachView(noView_); }
 
     AirScheduleScreenSettings settings;
     SatelliteFields satelliteFields{"01", "01", "10"};
@@ -126,6 +129,9 @@ private:
     std::vector<std::string> legend_;
     std::vector<std::string> clockLines_;
     std::optional<AirHourDisplay> currentHour_;
+    // The current hour's line as the view last showed it: the tick shows it again only when it
+    // changed.
+    std::optional<std::string> shownCurrentHour_;
 };
 
 } // namespace kestrane::schedules

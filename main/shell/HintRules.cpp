@@ -608,8 +608,7 @@ std::optional<std::string> hintFor(std::string_view control, const HintScreen& s
     return sharedHint(control, screen);
 }
 
-std::string HintLine::tick(std::string_view modeTitle, int libraryCheckTicksLeft) {
-    const std::string prefix = std::string(modeTitle) + std::string(18, ' ') + "Help: ";
+const std::string& HintLine::tick(std::string_view modeTitle, int libraryCheckTicksLeft) {
     if (statusText_ != lastStatusText_) {
         lastStatusText_ = statusText_;
         statusTicks_ = 0;
@@ -619,12 +618,19 @@ std::string HintLine::tick(std::string_view modeTitle, int libraryCheckTicksLeft
         lastStatusText_.clear();
         statusTicks_ = 0;
     }
-    if (!statusText_.empty())
-        return prefix + statusText_;
-    std::erase_if(hintText_, [](char ch) { return ch == '\r' || ch == '\n'; });
-    if (hintText_.starts_with(kLibraryCheckHintStart))
-        hintText_ = libraryCheckHint(libraryCheckTicksLeft);
-    return prefix + hintText_;
+    if (statusText_.empty()) {
+        std::erase_if(hintText_, [](char ch) { return ch == '\r' || ch == '\n'; });
+        if (hintText_.starts_with(kLibraryCheckHintStart))
+            hintText_ = libraryCheckHint(libraryCheckTicksLeft);
+    }
+    const std::string& text = statusText_.empty() ? hintText_ : statusText_;
+    if (!captionMade_ || captionTitle_ != modeTitle || captionText_ != text) {
+        captionMade_ = true;
+        captionTitle_ = modeTitle;
+        captionText_ = text;
+        caption_ = captionTitle_ + std::string(18, ' ') + "Help: " + text;
+    }
+    return caption_;
 }
 
 } // namespace kestrane::shell

@@ -98,14 +98,21 @@ public:
     void setStatusText(std::string text) { statusText_ = std::move(text); }
 
     // One main-clock tick: the window caption, `modeTitle` + 18 blanks + "Help: " + the status
-    // text or the hint (whose line breaks are removed and stay removed).
-    std::string tick(std::string_view modeTitle, int libraryCheckTicksLeft);
+    // text or the hint (whose line breaks are removed and stay removed). It holds until the next
+    // tick.
+    const std::string& tick(std::string_view modeTitle, int libraryCheckTicksLeft);
 
 private:
     std::string hintText_;
     std::string statusText_;
     std::string lastStatusText_;
     int statusTicks_ = 0;
+    // The caption, and the title and text it was made of: ten ticks a second, it is made again
+    // only when they changed.
+    std::string caption_;
+    std::string captionTitle_;
+    std::string captionText_;
+    bool captionMade_ = false;
 };
 
 } // namespace kestrane::shell

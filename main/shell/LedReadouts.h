@@ -52,6 +52,7 @@ struct LedDigit {
     ColourValue lit = kAqua;      // the lit segments
     ColourValue unlit = 0x202020; // the unlit segments
     ColourValue background = kBlack;
+    bool operator==(const LedDigit&) const = default;
 };
 
 // The digit sizes 0..12 of the LED digit control: the width and height in pixels of a digit

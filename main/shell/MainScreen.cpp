@@ -158,11 +158,11 @@ void MainScreen::closeHelpPanel() {
 }
 
 void MainScreen::showHintLine() {
-    std::string caption = hints_.tick(modeTitle, libraryCheckTicksLeft_);
+    const std::string& caption = hints_.tick(modeTitle, libraryCheckTicksLeft_);
     if (shownCaption_ == caption)
         return;
     view_->showCaption(caption);
-    shownCaption_ = std::move(caption);
+    shownCaption_ = caption;
 }
 
 // --- LEDs -------------------------------------------------------------------------------------

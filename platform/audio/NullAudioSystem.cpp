@@ -72,6 +72,10 @@ public:
     virtual ~FrameSink() = default;
     virtual bool open(std::string* error) = 0;
     virtual void write(const float* stereo, int frames) = 0;
+    // The same frames as 16-bit samples (what a writer thread queued).
+    virtual void writePcm16(const std::int16_t* stereo, int frames) = 0;
+    // A batch of writes is done: what is held in memory goes to the kernel.
+    virtual void flush() {}
     // Its writes touch a disk: a real-time output hands them to a writer thread.
     virtual bool writesToDisk() const { return false; }
     // The wall-clock time (microseconds since the epoch) each of the next `blocks` blocks of
@@ -84,6 +88,7 @@ class DiscardSink final : public FrameSink {
 public:
     bool open(std::string*) override { return true; }
     void write(const float*, int) override {}
+    void writePcm16(const std::int16_t*, int) override {}
 };
 
 // The `file` output: one WAV for the program's life, appended to whenever the output runs.
@@ -110,6 +115,14 @@ public:
         if (writer_.isOpen() && !writer_.write(stereo, frames))
             writer_.close();
     }
+    void writePcm16(const std::int16_t* stereo, int frames) override {
+        if (writer_.isOpen() && !writer_.writePcm16(stereo, frames))
+            writer_.close();
+    }
+    void flush() override {
+        if (times_)
+            times_.flush();
+    }
     bool writesToDisk() const override { return true; }
     void blockTimes(const std::int64_t* wallUs, int blocks, int framesPerBlock) override {
         if (!writer_.isOpen() || !times_)
@@ -117,7 +130,6 @@ public:
         const std::int64_t first = writer_.framesWritten();
         for (int b = 0; b < blocks; ++b)
             times_ << first + std::int64_t{b} * framesPerBlock << ' ' << wallUs[b] << '\n';
-        times_.flush();
     }
 
 private:
@@ -227,12 +239,13 @@ public:
             return false;
         if (sink_->writesToDisk() && !writer_)
             writer_ = std::make_unique<QueuedFrameWriter>(
-                kWriterBlockFrames, kWriterBlocks,
-                [sink = sink_.get()](const float* stereo, int frames,
+                kWriterBlockFrames, kWriterBlocks, kWriterWakeBlocks,
+                [sink = sink_.get()](const std::int16_t* stereo, int frames,
                                      std::span<const std::int64_t> stamps) {
                     sink->blockTimes(stamps.data(), static_cast<int>(stamps.size()), kFrames);
-                    sink->write(stereo, frames);
+                    sink->writePcm16(stereo, frames);
                 },
+                [sink = sink_.get()] { sink->flush(); },
                 "audio file " + std::to_string(bus_.device()));
         sleep_.reset();
         next_ = std::chrono::steady_clock::now();
@@ -251,6 +264,9 @@ public:
         sleep_.quit();
         thread_.join();
         flush();
+        // The last batch reaches the file now, not at the next start.
+        if (writer_)
+            writer_->drain();
     }
     bool running() const override { return thread_.joinable(); }
     std::int64_t framesDropped() const override { return writer_ ? writer_->framesDropped() : 0; }
@@ -263,10 +279,12 @@ private:
     static constexpr int kStallMs = 200;
     // Blocks held for the file between writes: written once a tenth of a second is held.
     static constexpr int kHeldBlocks = 32;
-    // The file's writer thread takes a tenth of a second at a time and may lag 30 s behind
-    // (a disk stalled that long) before the output drops sound from the file rather than wait.
+    // The file's writer thread takes a tenth of a second a block, wakes once a second's blocks
+    // wait and writes them in one go, and may lag 30 s behind (a disk stalled that long) before
+    // the output drops sound from the file rather than wait.
     static constexpr int kWriterBlockFrames = kFrames * kSinkMs / kTickMs;
     static constexpr int kWriterBlocks = 30 * 1000 / kSinkMs;
+    static constexpr int kWriterWakeBlocks = 1000 / kSinkMs;
 
     void run() {
         using namespace std::chrono;
@@ -339,6 +357,7 @@ private:
         } else if (frames > 0) {
             sink_->blockTimes(wallUs_.data(), held_, kFrames);
             sink_->write(buffer_.data(), frames);
+            sink_->flush();
         }
         held_ = 0;
     }

@@ -19,13 +19,25 @@ public:
     SpscRing& operator=(const SpscRing&) = delete;
 
     std::size_t capacity() const { return slots_.size(); }
-    // Set-up before either side runs: gives each slot's `data` its `floats` samples in one
-    // buffer, allocated unwritten (new T[] without an initialiser), so its pages cost no memory
+    // Set-up before either side runs: gives each slot's `data` its `count` samples in one
+    // buffer, allocated unwritten (new S[] without an initialiser), so its pages cost no memory
     // until the producer first writes them. The caller keeps the buffer for the ring's life.
-    std::unique_ptr<float[]> attachSamples(std::size_t floats) {
-        std::unique_ptr<float[]> samples(new float[slots_.size() * floats]);
+    template <typename S = float> std::unique_ptr<S[]> attachSamples(std::size_t count) {
+        std::unique_ptr<S[]> samples(new S[slots_.size() * count]);
         for (std::size_t i = 0; i < slots_.size(); ++i)
-            slots_[i].data = samples.get() + i * floats;
+            slots_[i].data = samples.get() + i * count;
+        return samples;
+    }
+    // The same, every sample written here on the calling thread, so that neither side takes a
+    // page fault on the buffer later: a real-time producer must not wait on the kernel. The
+    // whole buffer is in memory from the start.
+    template <typename S> std::unique_ptr<S[]> attachWrittenSamples(std::size_t count) {
+        std::unique_ptr<S[]> samples = attachSamples<S>(count);
+        // Through a volatile pointer, so that the writes are made and not left to a lazily
+        // zeroed allocation.
+        volatile S* touch = samples.get();
+        for (std::size_t i = 0; i < slots_.size() * count; ++i)
+            touch[i] = S{};
         return samples;
     }
     std::size_t size() const {

@@ -16,6 +16,7 @@ namespace {
 struct PanelLook {
     PanelPaint paint;
     bool stretch = false;
+    bool selfPainted = false; // the widget calls paintPanel() in its own paint event
 };
 
 QHash<const QObject*, PanelLook>& looks() {
@@ -31,6 +32,34 @@ bool samePaint(const PanelPaint& a, const PanelPaint& b) {
     return a.fill == b.fill && a.light == b.light && a.dark == b.dark && a.edge == b.edge;
 }
 
+void paintLook(QPainter& painter, const QWidget& widget, const PanelPaint& paint) {
+    QRect r = widget.rect();
+    if (paint.fill.isValid())
+        painter.fillRect(r, paint.fill);
+    for (int i = 0; i < paint.edge && r.width() > 1 && r.height() > 1; ++i) {
+        if (paint.light.isValid()) {
+            painter.fillRect(r.left(), r.top(), r.width(), 1, paint.light);
+            painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, paint.light);
+        }
+        if (paint.dark.isValid()) {
+            painter.fillRect(r.left(), r.bottom(), r.width(), 1, paint.dark);
+            painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, paint.dark);
+        }
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+// A plain label that shows nothing over its panel: no text, pixmap, movie or frame. (Its
+// QPicture is not asked for: asking makes a picture, a painting device with a buffer of its
+// own, at every paint, and none of the programs' labels shows one.)
+bool blankLabel(const QWidget& widget) {
+    if (widget.metaObject() != &QLabel::staticMetaObject)
+        return false;
+    const auto& label = static_cast<const QLabel&>(widget);
+    return label.text().isEmpty() && label.frameWidth() == 0 && label.pixmap().isNull() &&
+           !label.movie();
+}
+
 class PanelPainter final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -41,6 +70,8 @@ public:
         if (found == looks().constEnd())
             return false;
         const PanelLook look = *found;
+        if (look.selfPainted)
+            return false;
         if (look.stretch) {
             if (auto* label = qobject_cast<QLabel*>(widget)) {
                 const QPixmap picture = label->pixmap();
@@ -55,22 +86,14 @@ public:
         const PanelPaint& paint = look.paint;
         if (!paint.fill.isValid() && paint.edge <= 0)
             return false;
-        QPainter painter(widget);
-        QRect r = widget->rect();
-        if (paint.fill.isValid())
-            painter.fillRect(r, paint.fill);
-        for (int i = 0; i < paint.edge && r.width() > 1 && r.height() > 1; ++i) {
-            if (paint.light.isValid()) {
-                painter.fillRect(r.left(), r.top(), r.width(), 1, paint.light);
-                painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, paint.light);
-            }
-            if (paint.dark.isValid()) {
-                painter.fillRect(r.left(), r.bottom(), r.width(), 1, paint.dark);
-                painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, paint.dark);
-            }
-            r.adjust(1, 1, -1, -1);
+        {
+            QPainter painter(widget);
+            paintLook(painter, *widget, paint);
         }
-        return false;
+        // A label with nothing of its own to draw (the players' indicators, which the
+        // automation's animation recolours ten times a second) is done: its own paint would
+        // only set up a second painter to draw nothing.
+        return blankLabel(*widget);
     }
 };
 
@@ -108,6 +131,31 @@ void setPanelPaint(QWidget& widget, const PanelPaint& paint) {
     setLook(widget, look);
     widget.setAttribute(Qt::WA_OpaquePaintEvent, paint.fill.isValid() && paint.fill.alpha() == 255);
     widget.update();
+}
+
+void setPanelFillColour(QWidget& widget, const QColor& fill) {
+    const auto found = looks().find(&widget);
+    if (found == looks().end()) {
+        setPanelPaint(widget, {fill, {}, {}, 0});
+        return;
+    }
+    if (found->paint.fill == fill)
+        return;
+    found->paint.fill = fill;
+    widget.setAttribute(Qt::WA_OpaquePaintEvent, fill.isValid() && fill.alpha() == 255);
+    widget.update();
+}
+
+void paintsPanelItself(QWidget& widget) {
+    PanelLook look = lookOf(widget);
+    look.selfPainted = true;
+    setLook(widget, look);
+}
+
+void paintPanel(QPainter& painter, const QWidget& widget) {
+    const auto found = looks().constFind(&widget);
+    if (found != looks().constEnd())
+        paintLook(painter, widget, found->paint);
 }
 
 void stretchPicture(QLabel& label) {

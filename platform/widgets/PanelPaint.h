@@ -3,6 +3,7 @@
 #include <QColor>
 
 class QLabel;
+class QPainter;
 class QWidget;
 
 namespace platform {
@@ -22,10 +23,18 @@ struct PanelPaint {
 // colour repaints the widget alone. A solid fill marks the widget opaque, so that what lies
 // under it is not painted again each time it changes.
 void setPanelPaint(QWidget& widget, const PanelPaint& paint);
+// The same paint with a new fill: the edge stays (a panel recoloured ten times a second).
+void setPanelFillColour(QWidget& widget, const QColor& fill);
 // What setPanelPaint last gave `widget` (nothing painted when it was never called).
 PanelPaint panelPaintOf(const QWidget& widget);
 // A plain fill with, when `frame` is valid, a frame of `edge` pixels in that colour.
 void setPanelFill(QWidget& widget, const QColor& fill, const QColor& frame = {}, int edge = 1);
+
+// A widget that paints its panel itself, at the start of its own paint event with paintPanel():
+// its look is not painted for it beforehand, so that a paint takes one painter instead of two.
+void paintsPanelItself(QWidget& widget);
+// Paints `widget`'s fill and edge with `painter` (a widget that paints its panel itself).
+void paintPanel(QPainter& painter, const QWidget& widget);
 
 // Shows `label`'s picture stretched over the whole label, as a label with scaled contents does,
 // but drawn to the label's size at each paint instead of kept at that size: a picture behind a

@@ -29,14 +29,32 @@ private:
         QPixmap picture;
         qreal advance = 0;
     };
+    // The pictures of the characters shown so far in one font, ink and pixel ratio, and the
+    // font's line height and ascent.
+    // With them the picture of the last text shown, the characters set into one line from
+    // `kPad` pixels in, the first at `fraction` of a pixel (where it stands in the label): a
+    // text painted again and again under a new background (the automation button's, ten times a
+    // second) is then one picture to draw rather than one per character.
+    struct Look {
+        QFont font;
+        QColor ink;
+        qreal dpr = 0;
+        qreal height = 0;
+        qreal ascent = 0;
+        QHash<char16_t, Character> characters;
+        QString lineText;
+        qreal lineFraction = 0;
+        QPixmap line;
+    };
     bool drawsItself() const;
+    // The look in use takes the label's font, ink and pixel ratio.
+    void takeLook(const QFont& font, const QColor& ink, qreal dpr);
     const Character& character(QChar c);
+    const QPixmap& line(const QString& text, qreal fraction);
 
-    // The pictures of the characters shown so far, for this font, ink and pixel ratio.
-    QHash<char16_t, Character> characters_;
-    QFont font_;
-    QColor ink_;
-    qreal dpr_ = 0;
+    // The look in use, and the one before it: a label whose ink goes back and forth (the
+    // automation button's follows the animation's colours) keeps the pictures of both.
+    Look looks_[2];
 };
 
 } // namespace platform

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -431,6 +433,49 @@ TEST_F(FolderWatchTest, EveryChangeOfTheEntriesIsSeenOnTheNextLookAndNothingElse
         EXPECT_EQ(watch.changed(), step.seen) << step.what;
         EXPECT_FALSE(watch.changed()) << step.what << ", looked at again";
     }
+}
+
+// Several watches of one folder (and copies of a watch) each see every change, also once
+// another watch of it went.
+TEST_F(FolderWatchTest, EachWatchOfAFolderSeesEachChange) {
+    fs::create_directories(folder());
+    auto first = std::make_unique<FolderWatch>(folder(), &FolderWatchTest::later);
+    FolderWatch second(folder(), &FolderWatchTest::later);
+    EXPECT_TRUE(first->changed());
+    EXPECT_TRUE(second.changed());
+    FolderWatch copy = second;
+    EXPECT_FALSE(second.changed());
+    waitForTheNextTimestamp(folder(), scratch());
+    writeMarker(folder() / "a");
+    EXPECT_TRUE(first->changed());
+    EXPECT_TRUE(second.changed());
+    EXPECT_TRUE(copy.changed());
+    first.reset();
+    for (FolderWatch* w : {&second, &copy}) {
+        w->changed(); // what the other one did before
+        EXPECT_FALSE(w->changed());
+        waitForTheNextTimestamp(folder(), scratch());
+        fs::remove(folder() / "a");
+        EXPECT_TRUE(w->changed()) << "after the other watch went";
+        writeMarker(folder() / "a");
+        EXPECT_TRUE(w->changed());
+    }
+}
+
+// A folder put in the watched one's place by a move higher up its path changes nothing the
+// watched folder could tell of: it is seen within ten looks all the same.
+TEST_F(FolderWatchTest, AFolderPutInPlaceByAMoveAboveItIsSeenWithinTenLooks) {
+    const fs::path parent = dir() / "parent";
+    fs::create_directories(parent / "RemoteComCommands");
+    FolderWatch watch(parent / "RemoteComCommands", &FolderWatchTest::later);
+    EXPECT_TRUE(watch.changed());
+    EXPECT_FALSE(watch.changed());
+    fs::rename(parent, dir() / "moved");
+    fs::create_directories(parent / "RemoteComCommands");
+    int looks = 1;
+    while (!watch.changed() && looks < 10)
+        ++looks;
+    EXPECT_LT(looks, 10) << "the new folder was not seen";
 }
 
 TEST_F(FolderWatchTest, AFolderChangedLessThanTheSettlingTimeAgoIsNeverTrusted) {

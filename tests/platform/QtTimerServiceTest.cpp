@@ -270,6 +270,38 @@ TEST_F(QtTimerServiceTest, ARestingTimerSleepsUntilItsRestEndsOrItIsWoken) {
     EXPECT_EQ(order_, (std::vector<std::string>{"wake", "tick"}));
 }
 
+// A timer that already looked in a wake-up, rests, and is woken by a later handler of the same
+// wake-up looks again in it: the change reaches it at once, with no wake-up of its own.
+TEST_F(QtTimerServiceTest, ATimerWokenAfterItRanInTheSameWakeUpRunsAgainInIt) {
+    platform::RealClock clock;
+    bool sameDispatch = false;
+    int looks = 0;
+    int looksInWakersDispatch = 0;
+    int wakes = 0;
+    std::unique_ptr<platform::Timer> looker;
+    looker = service_.createTimer("looker", 100, [&] {
+        ++looks;
+        if (sameDispatch)
+            ++looksInWakersDispatch;
+        looker->restUntil(clock.monotonicMs() + 60000);
+    });
+    // Due with the looker and made after it: it runs after the looker in the same wake-up.
+    auto waker = service_.createTimer("waker", 100, [&] {
+        sameDispatch = true;
+        service_.singleShot(0, [&] { sameDispatch = false; });
+        looker->wake();
+        if (++wakes == 3)
+            service_.singleShot(0, [] { QCoreApplication::quit(); });
+    });
+    looker->setEnabled(true);
+    waker->setEnabled(true);
+    runFor(20000);
+    EXPECT_EQ(wakes, 3);
+    // The first look on its own, then one after each wake, in the waker's wake-up.
+    EXPECT_EQ(looks, 4);
+    EXPECT_EQ(looksInWakersDispatch, 3);
+}
+
 TEST(RealClock, MonotonicTimeNeverGoesBack) {
     platform::RealClock clock;
     const auto a = clock.monotonicMs();

@@ -102,6 +102,7 @@ struct GivenLook {
     std::optional<ColourValue> tone; // as RGB; none while the control has no tone
     std::optional<ColourValue> ink;
     std::optional<Bevel> bevel; // none while no bevel was ever given
+    bool painted = false;       // the look paints its background and edge (kPainted)
 };
 
 // The RGB a tone name ("c" and six hex figures) stands for.
@@ -127,6 +128,7 @@ GivenLook readGivenLook(const QWidget& widget) {
     given.ink = toneOfProperty(widget.property("ink"));
     if (widget.property("bevel").isValid())
         given.bevel = MainLook::bevelOf(widget);
+    given.painted = widget.property(kPainted).toBool();
     return given;
 }
 
@@ -150,13 +152,13 @@ void refreshGivenLook(const QWidget& widget) {
 MainLook::MainLook(int permille) : permille_(permille) {}
 
 QString MainLook::toneName(ColourValue colour) {
-    return QString("c%1").arg(colourToRgb(colour), 6, 16, QChar('0'));
-}
-
-bool MainLook::isToneOf(const QString& name, std::initializer_list<ColourValue> colours) {
-    const std::optional<ColourValue> rgb = rgbOfToneName(name);
-    return rgb && std::any_of(colours.begin(), colours.end(),
-                              [&rgb](ColourValue c) { return colourToRgb(c) == *rgb; });
+    // "c" and six lower-case hex figures, written out: the animation names two tones a tick.
+    static constexpr char16_t kFigures[] = u"0123456789abcdef";
+    const ColourValue rgb = colourToRgb(colour);
+    char16_t name[7] = {u'c'};
+    for (int i = 0; i < 6; ++i)
+        name[6 - i] = kFigures[(rgb >> (4 * i)) & 0xF];
+    return QString(reinterpret_cast<const QChar*>(name), 7);
 }
 
 QColor MainLook::qcolour(ColourValue colour) {
@@ -232,6 +234,7 @@ void MainLook::showOwnLook(QWidget& widget, bool withFont) const {
                                  edge ? (raised ? kEdgeLight : kEdgeDark) : QColor(),
                                  edge ? (raised ? kEdgeDark : kEdgeLight) : QColor(), edge});
         widget.setProperty(kPainted, true);
+        givenLookOf(widget).painted = true;
     }
     if (label && hasEdge) {
         label->setFrameStyle(QFrame::NoFrame);
@@ -368,13 +371,15 @@ void MainLook::setBackground(QWidget& widget, ColourValue colour) {
     // A control already painted with a tone takes the new one as a new fill alone: nothing
     // else of its look, nor of the controls inside, depends on its tone. The automation's
     // animation recolours two controls ten times a second this way.
-    if (live_ && hadTone && !isTextArea(widget) && widget.property(kPainted).toBool()) {
-        platform::PanelPaint paint = platform::panelPaintOf(widget);
-        paint.fill = qcolour(colour);
-        platform::setPanelPaint(widget, paint);
+    if (live_ && hadTone && given.painted && !isTextArea(widget)) {
+        platform::setPanelFillColour(widget, qcolour(colour));
         return;
     }
     recolour(widget);
+}
+
+std::optional<ColourValue> MainLook::backgroundOf(QWidget& widget) {
+    return givenLookOf(widget).tone;
 }
 
 void MainLook::clearBackground(QWidget& widget) {

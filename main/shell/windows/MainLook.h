@@ -7,7 +7,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <initializer_list>
 #include <optional>
 
 class QWidget;
@@ -38,8 +37,6 @@ public:
 
     // The name of a colour's tone, as the "tone" and "ink" properties hold it.
     static QString toneName(ColourValue colour);
-    // Whether a tone name is that of one of the colours (read without making their names).
-    static bool isToneOf(const QString& name, std::initializer_list<ColourValue> colours);
 
     // Gives `window` the base font and every control under it the look its properties name,
     // unless that was done at the present scale. Until the first call, looks are only recorded
@@ -58,6 +55,9 @@ public:
                std::optional<ColourValue> ink, Bevel bevel, int fontPx = 0,
                const char* face = nullptr, bool bold = false);
     void setBackground(QWidget& widget, ColourValue colour);
+    // The background a control was given, as RGB, from the looks kept beside the controls
+    // (no property read): none when it shows what lies under it.
+    static std::optional<ColourValue> backgroundOf(QWidget& widget);
     // The control shows what lies under it again.
     void clearBackground(QWidget& widget);
     void setInk(QWidget& widget, ColourValue colour);

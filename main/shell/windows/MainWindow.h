@@ -558,6 +558,8 @@ private:
     std::array<ColourValue, 31> rowColours_{};
     // The LED digits by row and position (null where a row has no control).
     std::array<std::array<platform::LedDigit*, kLedPositions + 1>, kLedRows + 1> leds_{};
+    // What each digit control was last given: a row's time changes one or two figures a tenth.
+    std::array<std::array<std::optional<LedDigit>, kLedPositions + 1>, kLedRows + 1> shownLeds_{};
     std::array<QLabel*, kLedRows + 1> ledPanels_{};
     std::array<ColourValue, 4> playerColours_{0, 0xFABD74, 0x9494FE, 0xC6FEAB};
     std::array<ColourValue, 8> playerPanelColours_{};

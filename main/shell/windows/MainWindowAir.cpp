@@ -262,8 +262,11 @@ void MainWindow::paintLineIndicator(int k, const playback::ScreenLine& l) {
         look_.setBackground(*playerIndPanels_[k], paintColour(l.indicator, kSilver));
         return;
     }
-    if (MainLook::isToneOf(playerIndPanels_[k]->property("tone").toString(),
-                           {playerColours_[1], playerColours_[2], playerColours_[3]}))
+    // Read from the looks kept beside the controls: the line's time calls this every tick.
+    const std::optional<ColourValue> tone = MainLook::backgroundOf(*playerIndPanels_[k]);
+    const auto playerColour = [&tone](ColourValue c) { return tone == colourToRgb(c); };
+    if (tone && (playerColour(playerColours_[1]) || playerColour(playerColours_[2]) ||
+                 playerColour(playerColours_[3])))
         look_.setBackground(*playerIndPanels_[k],
                             kIndicatorColours[static_cast<std::size_t>(k - 1)]);
 }

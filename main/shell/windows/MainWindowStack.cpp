@@ -301,6 +301,10 @@ void MainWindow::ledRowChanged(int row) {
         if (!d)
             continue;
         const LedDigit& state = leds.digit(row, p);
+        auto& shown = shownLeds_[static_cast<std::size_t>(row)][static_cast<std::size_t>(p)];
+        if (shown == state)
+            continue;
+        shown = state;
         d->setValue(state.value);
         d->setColours(MainLook::qcolour(state.lit), MainLook::qcolour(state.unlit),
                       MainLook::qcolour(state.background));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,10 +26,10 @@ struct SlowDisk {
     std::mutex mutex;
     std::condition_variable cv;
     bool open = false;
-    std::vector<float> written; // the first sample of each block written
+    std::vector<int> written; // the first sample of each block written
     std::vector<int> frames;
 
-    void write(const float* stereo, int n) {
+    void write(const std::int16_t* stereo, int n) {
         std::unique_lock lock(mutex);
         cv.wait(lock, [&] { return open; });
         written.push_back(stereo[0]);
@@ -42,9 +44,10 @@ struct SlowDisk {
     }
 };
 
-std::vector<float> blockOf(float first) {
+// A block whose first sample is `first` as a 16-bit sample (exact: a multiple of 2^-15).
+std::vector<float> blockOf(int first) {
     std::vector<float> b(2 * kBlockFrames, 0.0f);
-    b[0] = first;
+    b[0] = static_cast<float>(first) / 32768.0f;
     return b;
 }
 
@@ -57,11 +60,12 @@ TEST(QueuedFrameWriter, AStalledDiskNeverHoldsUpThePusherAndLosesOnlyWhatOverflo
     SlowDisk disk;
     {
         QueuedFrameWriter writer(
-            kBlockFrames, 8, [&](const float* s, int n, auto) { disk.write(s, n); }, "test writer");
+            kBlockFrames, 8, 4, [&](const std::int16_t* s, int n, auto) { disk.write(s, n); },
+            nullptr, "test writer");
         const auto started = std::chrono::steady_clock::now();
         int accepted = 0;
         for (int i = 0; i < 20; ++i) {
-            const auto b = blockOf(static_cast<float>(i));
+            const auto b = blockOf(i);
             if (writer.push(b.data(), i == 19 ? 10 : kBlockFrames))
                 ++accepted;
         }
@@ -75,7 +79,7 @@ TEST(QueuedFrameWriter, AStalledDiskNeverHoldsUpThePusherAndLosesOnlyWhatOverflo
     } // the end writes what is queued
     ASSERT_EQ(disk.written.size(), 8U);
     for (std::size_t i = 0; i < disk.written.size(); ++i) {
-        EXPECT_EQ(disk.written[i], static_cast<float>(i)) << "in order, from the first";
+        EXPECT_EQ(disk.written[i], static_cast<int>(i)) << "in order, from the first";
         EXPECT_EQ(disk.frames[i], kBlockFrames);
     }
 }
@@ -84,18 +88,18 @@ TEST(QueuedFrameWriter, AStalledDiskNeverHoldsUpThePusherAndLosesOnlyWhatOverflo
 // arrives once, in order, with the time marks pushed beside it (under the thread sanitizer,
 // this is the race check too).
 TEST(QueuedFrameWriter, EveryBlockArrivesOnceInOrderWithItsMarksRoundTheRing) {
-    std::vector<float> seen;
+    std::vector<int> seen;
     std::vector<std::vector<std::int64_t>> marks;
     {
         QueuedFrameWriter writer(
-            kBlockFrames, 4,
-            [&](const float* s, int, std::span<const std::int64_t> stamps) {
+            kBlockFrames, 4, 2,
+            [&](const std::int16_t* s, int, std::span<const std::int64_t> stamps) {
                 seen.push_back(s[0]);
                 marks.emplace_back(stamps.begin(), stamps.end());
             },
-            "test writer");
+            nullptr, "test writer");
         for (int i = 0; i < 2000; ++i) {
-            const auto b = blockOf(static_cast<float>(i));
+            const auto b = blockOf(i);
             // A mark per block, some blocks two, none on every fifth.
             const std::int64_t stamps[2] = {i * 1000LL, i * 1000LL + 1};
             const std::size_t count = i % 5 == 0 ? 0 : 1 + static_cast<std::size_t>(i % 2);
@@ -106,11 +110,57 @@ TEST(QueuedFrameWriter, EveryBlockArrivesOnceInOrderWithItsMarksRoundTheRing) {
     ASSERT_EQ(seen.size(), 2000U);
     ASSERT_EQ(marks.size(), 2000U);
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        ASSERT_EQ(seen[i], static_cast<float>(i));
+        ASSERT_EQ(seen[i], static_cast<int>(i));
         const std::size_t count = i % 5 == 0 ? 0 : 1 + i % 2;
         ASSERT_EQ(marks[i].size(), count) << i;
         for (std::size_t k = 0; k < count; ++k)
             ASSERT_EQ(marks[i][k],
                       static_cast<std::int64_t>(i) * 1000 + static_cast<std::int64_t>(k));
     }
+}
+
+// The render thread never waits on the kernel for the ring: its pages are all in memory from the
+// start, so the first pass round a ring of seconds takes no page faults (a fault is a wait on the
+// kernel, tens a second while the ring first fills). The writer wakes once a batch waits, and
+// drain() hands it what waits below a batch.
+TEST(QueuedFrameWriter, PushesTakeNoPageFaultsAndABatchOrADrainWakesTheWriter) {
+    constexpr int kBig = 4410; // a tenth of a second, as the file output queues it
+    constexpr int kBlocks = 100;
+    std::atomic<int> written{0};
+    std::atomic<int> batches{0};
+    QueuedFrameWriter writer(
+        kBig, kBlocks, 10, [&](const std::int16_t*, int, auto) { written.fetch_add(1); },
+        [&] { batches.fetch_add(1); }, "test writer");
+    std::vector<float> block(2 * kBig, 0.25f);
+    auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return u.ru_minflt + u.ru_majflt;
+    };
+    const long before = faults();
+    int pushed = 0;
+    for (; pushed < kBlocks - 10; ++pushed)
+        ASSERT_TRUE(writer.push(block.data(), kBig)) << "the writer keeps up with 100 blocks";
+    const long taken = faults() - before;
+    // Unwritten pages would fault about 9 times a block here.
+    EXPECT_LT(taken, 10) << "the pushes took " << taken << " page faults";
+
+    auto waitFor = [&](int n) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (written.load() < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return written.load();
+    };
+    writer.drain();
+    ASSERT_EQ(waitFor(pushed), pushed);
+    // The ring is empty and the writer asleep: a whole batch wakes it, with no drain.
+    for (int i = 0; i < 10; ++i, ++pushed)
+        ASSERT_TRUE(writer.push(block.data(), kBig));
+    EXPECT_EQ(waitFor(pushed), pushed) << "a whole batch wakes the writer";
+    // Three blocks, less than a batch: they wait until drained.
+    for (int i = 0; i < 3; ++i, ++pushed)
+        ASSERT_TRUE(writer.push(block.data(), kBig));
+    writer.drain();
+    EXPECT_EQ(waitFor(pushed), pushed);
+    EXPECT_GE(batches.load(), 3);
 }

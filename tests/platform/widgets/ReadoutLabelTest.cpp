@@ -105,6 +105,18 @@ TEST(ReadoutLabel, ANewTextOrInkShowsAtOnce) {
         }
     EXPECT_TRUE(redInk);
     EXPECT_FALSE(aquaInk) << "no character kept its old ink";
+
+    // Back and forth between two inks, as the automation button's goes with the animation.
+    QPalette aqua = readout.palette();
+    aqua.setColor(QPalette::WindowText, kAqua);
+    readout.setPalette(aqua);
+    EXPECT_EQ(readout.grab().toImage(), first) << "the first ink again";
+    readout.setPalette(red);
+    EXPECT_EQ(readout.grab().toImage(), shot) << "the second ink again";
+    readout.setText("17:05:32");
+    readout.setPalette(aqua);
+    readout.setText("17:05:31");
+    EXPECT_EQ(readout.grab().toImage(), first);
 }
 
 // What the readout does not draw itself it leaves to the label: disabled text, several lines.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace kestrane::shell;
 
 namespace {
@@ -66,6 +68,11 @@ TEST_F(MainLookTest, ChangesShowAtOnceOnTheControlAlone) {
     look_.restyleAll(window_);
     look_.setBackground(*panel_, 0xFF0000);
     EXPECT_EQ(at(*panel_, 100, 30), QColor(0, 0, 255));
+    EXPECT_EQ(panel_->property("tone").toString(), "cff0000");
+    for (const auto& [colour, name] : {std::pair<ColourValue, const char*>{0x000000, "c000000"},
+                                       {0x0A0B0C, "c0a0b0c"},
+                                       {0xFFFFFF, "cffffff"}})
+        EXPECT_EQ(MainLook::toneName(colour), name);
     EXPECT_GT(at(*panel_, 0, 0).green(), 100) << "a new tone keeps the edge";
     EXPECT_LT(at(*panel_, 199, 99).red(), 100);
     // An edit's tone is its text area's colour, at its first tone and at each one after.
