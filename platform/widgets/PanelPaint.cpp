@@ -119,10 +119,6 @@ void setLook(QWidget& widget, const PanelLook& look) {
 
 } // namespace
 
-PanelPaint panelPaintOf(const QWidget& widget) {
-    return lookOf(widget).paint;
-}
-
 void setPanelPaint(QWidget& widget, const PanelPaint& paint) {
     PanelLook look = lookOf(widget);
     if (samePaint(look.paint, paint))

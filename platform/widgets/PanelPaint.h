@@ -25,8 +25,6 @@ struct PanelPaint {
 void setPanelPaint(QWidget& widget, const PanelPaint& paint);
 // The same paint with a new fill: the edge stays (a panel recoloured ten times a second).
 void setPanelFillColour(QWidget& widget, const QColor& fill);
-// What setPanelPaint last gave `widget` (nothing painted when it was never called).
-PanelPaint panelPaintOf(const QWidget& widget);
 // A plain fill with, when `frame` is valid, a frame of `edge` pixels in that colour.
 void setPanelFill(QWidget& widget, const QColor& fill, const QColor& frame = {}, int edge = 1);
 
