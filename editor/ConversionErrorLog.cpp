@@ -3,16 +3,23 @@
 #include "common/TimeText.h"
 #include "platform/Text.h"
 
+#include <exception>
 #include <fstream>
 #include <iostream>
 
 namespace halvex {
 
 void ConversionErrorLog::logConversionError(const std::string& message) {
-    const auto now = clock_.localTime();
-    const std::string when = common::pcShortDate(now) + " " + common::pcLongTime(now);
-    lines_.push_back(platform::padChars(when, 25) + "... " + message + "... " +
-                     file_.filename().string());
+    std::string line;
+    try {
+        const auto now = clock_.localTime();
+        const std::string when = common::pcShortDate(now) + " " + common::pcLongTime(now);
+        line = platform::padChars(when, 25) + "... " + message + "... " + file_.filename().string();
+    } catch (const std::exception&) {
+        // No room to build the line: the failure still shows in the log.
+        line = "Error creating log line";
+    }
+    lines_.push_back(std::move(line));
     std::cerr << "Halvex: " << lines_.back() << '\n';
 }
 

@@ -91,6 +91,7 @@ ModeChecks ModeSwitches::checks() const {
     c.highPriority = highPriority_;
     c.airTest = values_.airProtect;
     c.classicInOut = values_.eomIntroExtro == 1;
+    c.console = store_.exists(OptionFile::Console);
     return c;
 }
 
@@ -359,6 +360,11 @@ void ModeSwitches::classicInOutClicked() {
     setMarker(OptionFile::EomIntroExtro, values_.eomIntroExtro == 1);
     values_.eomIntroExtro = store_.exists(OptionFile::EomIntroExtro) ? 0 : 1;
     announce();
+}
+
+void ModeSwitches::consoleOptionClicked() {
+    setMarker(OptionFile::Console, !store_.exists(OptionFile::Console));
+    showChecks();
 }
 
 // ---- the delays -----------------------------------------------------------------------------

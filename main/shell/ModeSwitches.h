@@ -54,6 +54,7 @@ struct ModeChecks {
     bool highPriority = false; // CheckBox4
     bool airTest = false;      // CheckBox5
     bool classicInOut = true;  // classicinoutcheckbox
+    bool console = false;      // consolecheckbox: the right menu's CONSOLE button answers
 };
 
 enum class NameListKind { SourceTitles, JockNames }; // namelistbox, jocknamebox
@@ -160,6 +161,7 @@ public:
     void SetProcessorAffinity();        // "Affinity.txt" applied when the about window is made
     void airTestClicked();              // CheckBox5MouseUp
     void classicInOutClicked();         // classicinoutcheckboxClick, on an operator's click only
+    void consoleOptionClicked();        // consolecheckboxClick: the "Console" marker toggled
 
     // --- the delays --------------------------------------------------------------------------
     // playshortboxKeyUp, playstopboxKeyUp: the box as typed, limited (1000 and 10; a text that

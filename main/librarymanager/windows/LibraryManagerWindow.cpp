@@ -324,6 +324,11 @@ void LibraryManagerWindow::buildLibraryView() {
     });
     fileCount_ = label(libraryView_, "filecountlbl", {4, 496, 200, 18}, "");
     fileCount_->setStyleSheet("color: white");
+    // The view's title; a click on it does nothing.
+    auto* title =
+        label(libraryView_, "librarytitlelbl", {538, 496, 250, 18}, "Audio Library by Category");
+    title->setStyleSheet("color: white; font-weight: bold");
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     struct Action {
         const char* name;

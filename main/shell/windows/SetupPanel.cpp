@@ -103,6 +103,10 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     fulllogicbox_->setGeometry(s(164), s(236), s(40), s(22));
     fulllogicbox_->setMaxLength(3);
     label(this, "Label563", 208, 236, 60, 22, "(3-6)");
+    // The console option: while it is on, the right menu's CONSOLE button opens the console
+    // port window.
+    console_ = check("consolecheckbox", 290, 236, "Console");
+    console_->resize(s(130), console_->height());
     connect(fulllogicbox_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (recordOptions)
             recordOptions->fulllogicbox = typed.toStdString();
@@ -146,6 +150,7 @@ SetupPanel::SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches
     connect(priority_, &QCheckBox::clicked, this, [this] { modes_.priorityClicked(); });
     connect(airTest_, &QCheckBox::clicked, this, [this] { modes_.airTestClicked(); });
     connect(classic_, &QCheckBox::clicked, this, [this] { modes_.classicInOutClicked(); });
+    connect(console_, &QCheckBox::clicked, this, [this] { modes_.consoleOptionClicked(); });
     hide();
 
     // The password panel.
@@ -644,6 +649,7 @@ void SetupPanel::showChecks(const ModeChecks& c) {
     priority_->setChecked(c.highPriority);
     airTest_->setChecked(c.airTest);
     classic_->setChecked(c.classicInOut);
+    console_->setChecked(c.console);
 }
 
 void SetupPanel::showPcOnlySetup() {

@@ -176,6 +176,7 @@ private:
     QCheckBox* priority_ = nullptr;
     QCheckBox* airTest_ = nullptr;
     QCheckBox* classic_ = nullptr;
+    QCheckBox* console_ = nullptr;
     QListWidget* namelistbox_ = nullptr;
     QListWidget* jocknamebox_ = nullptr;
     QLineEdit* nameeditbox_ = nullptr;

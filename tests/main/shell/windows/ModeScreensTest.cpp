@@ -221,6 +221,46 @@ TEST_F(ModeScreensTest, TheBackgroundPicturesToggleTheRightHandMenu) {
     EXPECT_FALSE(menu->isVisible());
 }
 
+// The "Console" check box of the setup page writes and deletes the setup folder's "Console"
+// marker; the right-hand menu's CONSOLE button answers only while the option is on. A station
+// started with the marker shows the box ticked.
+TEST_F(ModeScreensTest, TheConsoleOptionIsSwitchedOnTheSetupPage) {
+    for (const QSize screen : {QSize(1024, 768), QSize(2560, 1440)}) {
+        SCOPED_TRACE(screen.width());
+        Station s({}, screen);
+        Frame& f = *s.f;
+        const fs::path marker = setupFolder(f) / "Console";
+        openSetup(f);
+        auto* box = f.find<QCheckBox>("consolecheckbox");
+        ASSERT_TRUE(testsupport::reachable(box));
+        EXPECT_FALSE(box->isChecked());
+        clickCheckBox(box);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(fs::exists(marker));
+        const std::string picture = "setup-console-option-" + std::to_string(screen.width());
+        f.saveScreen(picture.c_str());
+        closeSetup(f);
+
+        Frame::click(f.find("pnlJinglesInd"));
+        ASSERT_TRUE(f.find("rightmenupnl")->isVisible());
+        EXPECT_TRUE(f.find("D3PNLBTN")->isEnabled());
+        Frame::click(f.find("Image11"));
+        ASSERT_FALSE(f.find("rightmenupnl")->isVisible());
+
+        openSetup(f);
+        clickCheckBox(box);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(fs::exists(marker));
+        closeSetup(f);
+        Frame::click(f.find("pnlJinglesInd"));
+        ASSERT_TRUE(f.find("rightmenupnl")->isVisible());
+        EXPECT_FALSE(f.find("D3PNLBTN")->isEnabled());
+    }
+    Station withMarker({"Console"});
+    openSetup(*withMarker.f);
+    EXPECT_TRUE(withMarker.f->find<QCheckBox>("consolecheckbox")->isChecked());
+}
+
 // "Special List Events" of the new-event panel brings the Games view with its two tabs; its
 // "?" shows what special events are, and the explanation's close picture puts it away.
 TEST_F(ModeScreensTest, SpecialListEventsOpenTheGamesViewAndItsExplanation) {

@@ -16,6 +16,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -143,6 +144,13 @@ TEST_F(OwnWindowsTest, TheMassRenameListIsAPanelOfTheLibraryWindow) {
         testsupport::placeAsLaidOut(library, {screen.width(), screen.height() - 1});
         auto* panel = findNamed(library, "massrenamepnl");
         ASSERT_FALSE(panel->isWindow());
+        // The library view's title shows under its list; a click on it opens nothing.
+        auto* title = findNamed<QLabel>(library, "librarytitlelbl");
+        EXPECT_EQ(title->text(), "Audio Library by Category");
+        ASSERT_TRUE(testsupport::reachable(title));
+        click(title);
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_TRUE(findNamed(library, "filenamelistbox")->isVisible());
         EXPECT_EQ(panel->window(), &library);
 
         click(findNamed(library, "SpeedButton29")); // Naming Files
