@@ -528,13 +528,16 @@ bool ScheduleImport::loadWeek(WeekSchedule& week) {
     return true;
 }
 
-bool ScheduleImport::saveWeek(const WeekSchedule& week) {
+bool ScheduleImport::saveWeek(const WeekSchedule& week, const char* heading) {
     const fs::path path = weekPath();
     std::string error;
     platform::clearReadOnly(path);
     if (!platform::atomicWrite(path, weekBytes(week), &error)) {
-        dialogs_.message("ERROR- the week schedule could not be saved to " + path.string() + " (" +
-                         error + "). The file is left as it was.");
+        if (heading)
+            dialogs_.message(std::string(heading) + "\n\r" + path.string() + " (" + error + ")");
+        else
+            dialogs_.message("ERROR- the week schedule could not be saved to " + path.string() +
+                             " (" + error + "). The file is left as it was.");
         log_.UpdateEventLog("X", "IMPORT", "Sched SAVE", "",
                             "Import not saved: " + path.string() + " (" + error + ")");
         return false;
@@ -1116,7 +1119,7 @@ void ScheduleImport::MergeMusicByTime() {
         for (int n = 1; n <= kHourEvents; ++n)
             week.at(first->day, h, n) = out[static_cast<std::size_t>(n - 1)];
     }
-    if (!saveWeek(week))
+    if (!saveWeek(week, "Error saving Schedule to disk"))
         return;
     placedByTime_ = std::move(placed);
     if (dropped > 0)

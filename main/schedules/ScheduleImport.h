@@ -236,7 +236,9 @@ private:
                        HourCategories categories, const std::vector<std::string>& templateLines);
     bool musicMergeReady();
     bool loadWeek(WeekSchedule& week);
-    bool saveWeek(const WeekSchedule& week);
+    // Writes the week to the import's schedule path; a failure is shown (under `heading` when
+    // one is given) and leaves the file as it was.
+    bool saveWeek(const WeekSchedule& week, const char* heading = nullptr);
     std::filesystem::path weekPath() const;
     void showImported();
     // Logs record `record` (0-based) as left out, naming its line of the file.

@@ -144,14 +144,14 @@ SatelliteStatusPanel::SatelliteStatusPanel(SatelliteMode& mode, double scale, QW
         const char* caption;
         const char* name;
     } readouts[] = {{"Source:", "satstatussourcelbl"},
-                    {"Jock:", "satstatusjocklbl"},
+                    {"Selected Jock:", "satstatusjocklbl"},
                     {"Variance:", "satstatusvariancelbl"},
                     {"Order:", "satstatusorderlbl"}};
     for (int k = 0; k < 4; ++k) {
         const int top = 118 + 16 * k;
-        text("", {10, top, 70, 16}, readouts[k].caption);
+        text("", {10, top, 92, 16}, readouts[k].caption);
         readouts_[static_cast<std::size_t>(k)] =
-            text(readouts[k].name, {80, top, 160, 16}, "", true);
+            text(readouts[k].name, {104, top, 136, 16}, "", true);
     }
     auto* change = button("Button2", {10, 188, 112, 24}, "Change Satellite");
     change->setToolTip("Choose the satellite's source, jock and variance");

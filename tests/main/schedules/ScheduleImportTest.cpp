@@ -541,6 +541,34 @@ TEST(ScheduleImportMerge, TheTimeOrderedMergePlacesEachLineOnce) {
     EXPECT_TRUE(m.rig.shownStartingWith("IMPORTED:  0 events"));
 }
 
+// A week file that cannot be written: the merge says so, the file stays as it was and the lines
+// are still there for the next try.
+TEST(ScheduleImportMerge, TheTimeOrderedMergeReportsAWeekItCouldNotSave) {
+    MusicHour m;
+    m.rig.open({mondayLine("M1", "Song", "180", "06", "00", "00", "3 "),
+                mondayLine("M2", "Song", "180", "06", "20", "00", "3 ")});
+    const std::string before = platform::readFile(m.rig.target.file).value();
+    const int writtenBefore = m.rig.target.written;
+    const fs::path folder = m.rig.target.file.parent_path();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        // Root writes into a read-only folder: a file-size limit stops the write instead.
+        std::optional<testsupport::FileSizeLimit> limit;
+        if (::geteuid() == 0)
+            limit.emplace(1000);
+        m.rig.import.MergeMusicByTime();
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(platform::readFile(m.rig.target.file).value(), before);
+    EXPECT_TRUE(m.rig.shownStartingWith("Error saving Schedule to disk\n\r"));
+    EXPECT_FALSE(m.rig.shownStartingWith("IMPORTED:"));
+    EXPECT_EQ(m.rig.target.written, writtenBefore);
+
+    m.rig.import.MergeMusicByTime();
+    EXPECT_EQ(m.rig.carts(kMonday, 6), (std::vector<std::string>{"M1", "S1", "M2", "S2"}));
+    EXPECT_TRUE(m.rig.shownStartingWith("IMPORTED:  2 events"));
+}
+
 TEST(ScheduleImportMerge, TheTimeOrderedMergeKeepsTrafficInAFullHour) {
     ImportRig rig;
     WeekSchedule week;

@@ -283,7 +283,21 @@ TEST_F(AutomationModesWindowsTest, TheSatellitePanelsShowAndStartSatelliteMode) 
     EXPECT_EQ(text("satmodepnl"), "Satellite Mode: Active");
     EXPECT_EQ(text("satstatussourcelbl"), "5");
     EXPECT_EQ(text("satstatusvariancelbl"), "600 seconds");
+    EXPECT_EQ(text("satstatusjocklbl"), "3");
     EXPECT_EQ(text("satsmalllbl"), "SAT ON");
+    {
+        // The jock read-out is captioned "Selected Jock:", shown whole beside it.
+        const QLabel* caption = nullptr;
+        for (const auto* l : sat->status().findChildren<QLabel*>())
+            if (l->text() == "Selected Jock:")
+                caption = l;
+        ASSERT_NE(caption, nullptr);
+        const auto* jock = find<QLabel>("satstatusjocklbl");
+        EXPECT_TRUE(caption->isVisibleTo(window.get()));
+        EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()),
+                  caption->contentsRect().width());
+        EXPECT_LE(caption->geometry().right(), jock->geometry().left());
+    }
     saveScreen("SatelliteStatus");
 
     press("satplayerbtn");
