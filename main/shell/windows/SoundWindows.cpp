@@ -33,9 +33,6 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     codecPanel_ = &soundCards->codecPanel();
     cuePeak_ = &soundCards->cuePeakReadout();
     parameters_ = new AudioParametersPanel(*program.audioParameters, *program.modes, centre);
-    parametersWidget_ = parameters_;
-    // The main window may take the panel with it before this goes.
-    connect(parameters_, &QObject::destroyed, this, [this] { parameters_ = nullptr; });
     auto* generator = new GeneratorPanel(*program.signalGenerator, centre);
     generator_ = generator;
     // A click on the generator panel's background takes the play devices listed since.
@@ -45,7 +42,7 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     const double scale = mainWindow.screenScale() > 0 ? mainWindow.screenScale() : 1.0;
     const auto s = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
     for (QWidget* panel :
-         {soundCards_.data(), codecPanel_.data(), parametersWidget_.data(), generator_.data()})
+         {soundCards_.data(), codecPanel_.data(), parameters_.data(), generator_.data()})
         panel->installEventFilter(this);
     // The panels of a fixed size grow with the window, as the text they inherit from it does.
     for (QWidget* panel : {soundCards_.data(), codecPanel_.data(), generator_.data()})
@@ -76,15 +73,19 @@ SoundWindows::~SoundWindows() {
             control->removeEventFilter(this);
     // The panels go without this watching their ends.
     for (QWidget* panel :
-         {soundCards_.data(), codecPanel_.data(), parametersWidget_.data(), generator_.data()})
+         {soundCards_.data(), codecPanel_.data(), parameters_.data(), generator_.data()})
         if (panel)
             panel->removeEventFilter(this);
     // The peak read-out belongs to the Sound Cards panel's controls; it goes with them.
     delete cuePeak_.data();
     delete codecPanel_.data();
     delete soundCards_.data();
-    delete parametersWidget_.data();
+    delete parameters_.data();
     delete generator_.data();
+}
+
+AudioParametersPanel* SoundWindows::parametersPanel() {
+    return static_cast<AudioParametersPanel*>(parameters_.data());
 }
 
 void SoundWindows::OpenGenPnl() {
@@ -118,7 +119,7 @@ bool SoundWindows::eventFilter(QObject* watched, QEvent* event) {
     // The floating panels come up centred and in front; their openers on the window stay
     // where the window laid them.
     const bool panel = watched == soundCards_.data() || watched == codecPanel_.data() ||
-                       watched == parametersWidget_.data() || watched == generator_.data();
+                       watched == parameters_.data() || watched == generator_.data();
     if (event->type() == QEvent::Show && panel) {
         centre(*static_cast<QWidget*>(watched));
         static_cast<QWidget*>(watched)->raise();

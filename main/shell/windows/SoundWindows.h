@@ -35,7 +35,7 @@ public:
     // into `host` first (the main window's own image takes it back).
     void OpenGenPnlIn(QWidget& host);
     // The "Program Sound Card Setup" panel, whose close saves the play delays.
-    AudioParametersPanel* parametersPanel() { return parameters_; }
+    AudioParametersPanel* parametersPanel();
 
     // --- what the search shows of the main window ---------------------------------------------
     void hideOpeningPanel() override;
@@ -55,10 +55,9 @@ private:
     QPointer<QWidget> soundCards_;
     QPointer<QWidget> codecPanel_;
     QPointer<QWidget> cuePeak_;
-    // Held apart from its pointer as a widget: the event filter compares what it watches with it
-    // while the panel's own destructor runs, when it is no longer an AudioParametersPanel.
-    AudioParametersPanel* parameters_ = nullptr;
-    QPointer<QWidget> parametersWidget_;
+    // Held as a widget: the event filter compares what it watches with it while the panel's own
+    // destructor runs, when it is no longer an AudioParametersPanel.
+    QPointer<QWidget> parameters_;
     QPointer<QWidget> generator_;
 };
 

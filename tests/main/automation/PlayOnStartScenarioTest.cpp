@@ -115,9 +115,9 @@ TEST(PlayOnStartScenario, TheDemoStationPlaysItsScheduleOverTwoTopsOfTheHour) {
 // morning; `prepare` changes its data root before the start.
 struct EmptyWeekStation {
     template <typename Prepare> explicit EmptyWeekStation(Prepare prepare) {
-        auto spec = demo::defaultDemoStation();
-        spec.hourPattern.clear();
-        EXPECT_TRUE(demo::createDemoStation(temp.dataRoot(), spec));
+        auto station = demo::defaultDemoStation();
+        station.hourPattern.clear();
+        EXPECT_TRUE(demo::createDemoStation(temp.dataRoot(), station));
         prepare(temp.dataRoot());
         pc.emplace(temp.path(), platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 20, 0));
         log.emplace(pc->clock);
