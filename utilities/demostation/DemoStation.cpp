@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <span>
 #include <system_error>
 
@@ -184,9 +185,60 @@ std::string demoWeekScheduleBytes(const DemoStationSpec& audioSpec) {
     return bytes;
 }
 
+fs::path stationFileIn(const fs::path& root) {
+    // What the audio editor makes when it first starts on a PC: folders, the files of its work
+    // folders and its own settings in the setup folder. None of it is a station.
+    static const std::set<std::string> kEditorWorkFolders{"TempFls", "TempBedFiles",
+                                                          "TempMixFiles"};
+    static const std::set<std::string> kEditorSettings{"TempMix.txt", "ProdEditorPathToAudio.txt",
+                                                       "PathtoUpdateCommands", "HalvexComPort.txt",
+                                                       "SilenceLevel.txt"};
+    std::error_code ec;
+    if (!fs::exists(root, ec))
+        return {};
+    if (!fs::is_directory(root, ec))
+        return root; // a file where the root belongs: nothing is made over it
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec);
+    if (ec)
+        return root; // a root that cannot be read is taken as a station's
+    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return root;
+        const fs::path& path = it->path();
+        const fs::path inRoot = path.lexically_relative(root);
+        const std::string top = inRoot.begin()->string();
+        if (it->is_directory(ec)) {
+            if (it.depth() == 0 && kEditorWorkFolders.count(top))
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (it.depth() == 1 && top == "KestraneSetup" &&
+            kEditorSettings.count(path.filename().string()))
+            continue;
+        return path;
+    }
+    return ec ? root : fs::path{};
+}
+
 bool createDemoStation(const fs::path& root, const DemoStationSpec& audioSpec, std::string* error) {
     std::error_code ec;
     const fs::path setup = root / "KestraneSetup";
+    std::vector<std::string> markers{"Windows 10 Selection.txt", "DoNotMessage.txt"};
+    if (audioSpec.playOnStart)
+        markers.push_back("Play On Start.txt");
+
+    // Every file the station is made of, checked before the first is written: a file of the
+    // same name already there is the station's own, and is kept.
+    std::vector<fs::path> files{root / "KestraneSchdl" / schedules::kSchedFileName,
+                                setup / "AirSched.txt", setup / "AirSchedNames.txt"};
+    for (const auto& cart : audioSpec.carts)
+        files.push_back(root / "Library" / toneCartFileName(cart));
+    for (const auto& m : markers)
+        files.push_back(setup / m);
+    for (const auto& file : files)
+        if (fs::exists(fs::symlink_status(file, ec)))
+            return fail(error, file.string() + " is there already: the demo station is not made "
+                                               "over a station's own files");
     for (const char* folder : {"KestraneSetup", "KestraneSchdl", "Library"})
         if (!fs::create_directories(root / folder, ec) && ec)
             return fail(error, "cannot create " + (root / folder).string() + ": " + ec.message());
@@ -208,9 +260,6 @@ bool createDemoStation(const fs::path& root, const DemoStationSpec& audioSpec, s
         !platform::writeTextLines(setup / "AirSchedNames.txt", names, &why))
         return fail(error, why);
 
-    std::vector<std::string> markers{"Windows 10 Selection.txt", "DoNotMessage.txt"};
-    if (audioSpec.playOnStart)
-        markers.push_back("Play On Start.txt");
     for (const auto& m : markers)
         if (!platform::writeMarker(setup / m, &why))
             return fail(error, why);

@@ -59,10 +59,17 @@ DemoStationSpec defaultDemoStation();
 // week, each event's start time counted from the top of its hour.
 std::string demoWeekScheduleBytes(const DemoStationSpec& audioSpec);
 
+// A file under `root` that shows a station lives there, or empty when the root holds none (it
+// is missing, or holds only empty folders and what the audio editor makes on its own first
+// start: its work folders' files and its own settings). Any other file counts, so a library
+// holding audio is a station even before the main program has run.
+fs::path stationFileIn(const fs::path& root);
+
 // Creates the station under `root` (which should not hold a station yet): the library, the
 // week schedule, every hour of the air schedule "A" (automated), "Play On Start.txt", and the
 // markers that keep the first start from stopping at questions meant for an installer
-// ("Windows 10 Selection.txt", "DoNotMessage.txt"). False with the reason in `error`.
+// ("Windows 10 Selection.txt", "DoNotMessage.txt"). Writes nothing when one of those files is
+// there already: the station's own files are never replaced. False with the reason in `error`.
 bool createDemoStation(const fs::path& root, const DemoStationSpec& audioSpec,
                        std::string* error = nullptr);
 

@@ -1,5 +1,5 @@
 // kestrane-demo-station: creates the demo station in the data root the main program will use,
-// when that root does not exist yet. Takes no arguments (any argument prints the usage and
+// when that root holds no station yet. Takes no arguments (any argument prints the usage and
 // creates nothing); prints what it did.
 
 #include "platform/SystemPaths.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         std::printf("Usage: %s\n"
                     "Creates the demo station in the data root (./Ombrix if it exists, else the\n"
-                    "system drive's default root) when that root does not exist yet.\n",
+                    "system drive's default root) when that root holds no station yet.\n",
                     argv[0]);
         return std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h" ? 0 : 2;
     }
@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
     const fs::path beside = fs::current_path(ec) / "Ombrix";
     const fs::path root =
         (!ec && fs::is_directory(beside, ec)) ? beside : platform::defaultDataRoot();
-    if (fs::exists(root, ec)) {
-        std::printf("Data root %s exists: nothing to do.\n", root.c_str());
+    // A root the audio editor made on its first start holds folders but no station yet.
+    if (const fs::path found = kestrane::demo::stationFileIn(root); !found.empty()) {
+        std::printf("Data root %s holds a station (%s): nothing to do.\n", root.c_str(),
+                    found.c_str());
         return 0;
     }
     std::string error;

@@ -83,6 +83,66 @@ TEST(DemoStation, EveryHourOfTheWeekHoldsAnHourOfTheCarts) {
         EXPECT_TRUE(fs::exists(root / "KestraneSetup" / m)) << m;
 }
 
+// The folders and settings the audio editor leaves on its first start (ended at its first
+// question, or after it) are no station: the demo is made there. Any other file is a station's.
+TEST(DemoStation, ARootHoldsAStationByAnyFileButTheEditorsOwn) {
+    const auto editorFirstStart = [](const fs::path& root) {
+        for (const char* folder : {"Library", "KestraneSetup", "KestraneHelp", "TempFls",
+                                   "TempBedFiles", "TempMixFiles"})
+            fs::create_directories(root / folder);
+        testsupport::TempDataRoot::writeFile(root / "KestraneSetup" / "PathtoUpdateCommands",
+                                             "No path\r\n");
+        testsupport::TempDataRoot::writeFile(root / "KestraneSetup" / "SilenceLevel.txt", "40\r\n");
+        testsupport::TempDataRoot::writeFile(root / "TempFls" / "Temp.wav", "RIFF");
+        testsupport::TempDataRoot::writeFile(root / "TempMixFiles" / "Mix1.wav", "RIFF");
+    };
+    struct Case {
+        const char* what;
+        const char* file; // written after the editor's first start; nullptr: none
+        bool station;
+    };
+    for (const Case& c :
+         {Case{"the editor's first start", nullptr, false},
+          Case{"a sound file in the library", "Library/Song.wav", true},
+          Case{"the main program's setup file", "KestraneSetup/KestraneSetup.kst", true},
+          Case{"a week schedule", "KestraneSchdl/PCSched.kst", true},
+          Case{"a log", "KestraneLogs/PCPlainLog.kst", true},
+          Case{"a file in the root itself", "notes.txt", true}}) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDataRoot temp;
+        const fs::path root = temp.path() / "Velmora" / "Ombrix";
+        EXPECT_EQ(demo::stationFileIn(root), fs::path{}) << "no root yet";
+        editorFirstStart(root);
+        if (c.file)
+            testsupport::TempDataRoot::writeFile(root / c.file, "x");
+        EXPECT_EQ(demo::stationFileIn(root), c.file ? root / c.file : fs::path{});
+        if (c.station)
+            continue;
+        std::string error;
+        ASSERT_TRUE(demo::createDemoStation(root, demo::defaultDemoStation(), &error)) << error;
+        EXPECT_NE(demo::stationFileIn(root), fs::path{}) << "the demo is a station";
+        EXPECT_EQ(platform::readFirstLine(root / "KestraneSetup" / "PathtoUpdateCommands"),
+                  "No path")
+            << "the editor's settings stay";
+    }
+}
+
+// A station's own file where the demo would write one: nothing at all is written, and the
+// reason names the file.
+TEST(DemoStation, IsNeverMadeOverAStationsOwnFiles) {
+    testsupport::TempDataRoot temp;
+    const fs::path root = temp.dataRoot();
+    const fs::path airSchedule = root / "KestraneSetup" / "AirSched.txt";
+    testsupport::TempDataRoot::writeFile(airSchedule, "M\r\n");
+    std::string error;
+    EXPECT_FALSE(demo::createDemoStation(root, demo::defaultDemoStation(), &error));
+    EXPECT_NE(error.find(airSchedule.string()), std::string::npos) << error;
+    EXPECT_EQ(platform::readFile(airSchedule), "M\r\n");
+    EXPECT_FALSE(fs::exists(root / "KestraneSchdl" / "PCSched.kst"));
+    EXPECT_FALSE(fs::exists(root / "KestraneSetup" / "Play On Start.txt"));
+    EXPECT_TRUE(!fs::exists(root / "Library") || fs::is_empty(root / "Library"));
+}
+
 TEST(DemoStation, FirstStartAsksNothingAndKeepsTheWeek) {
     testsupport::TempDataRoot temp;
     ASSERT_TRUE(demo::createDemoStation(temp.dataRoot(), demo::defaultDemoStation()));
