@@ -5,6 +5,7 @@
 #include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
 #include "platform/Text.h"
+#include "platform/widgets/DemoKeyReleases.h"
 #include "platform/widgets/FixedPitchFont.h"
 #include "platform/widgets/ListLines.h"
 #include "platform/widgets/MouseHints.h"
@@ -151,6 +152,9 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     timer_.start(100);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // F1 released here while a screen demo plays steps it, as in the main window.
+    demoKeys_ = new platform::KeyReleaseForwarder(*this, parts.demoKeys);
+    demoKeys_->watchAll();
     if (manager_.opensMaximized())
         setWindowState(windowState() | Qt::WindowMaximized);
     hide();
@@ -939,6 +943,7 @@ void LibraryManagerWindow::hangMassRenamePanel(library::MassRenamePanel& panel) 
     panel.installEventFilter(this);
     for (QWidget* w : panel.findChildren<QWidget*>())
         w->installEventFilter(this);
+    demoKeys_->watchAll();
 }
 
 // The mass-rename panel opens at the right of the window (as OpenpanelToRight places it),

@@ -17,6 +17,11 @@ class QPushButton;
 class QSlider;
 class QTextEdit;
 
+namespace platform {
+class DemoKeyReleases;
+class KeyReleaseForwarder;
+} // namespace platform
+
 namespace kestrane::library {
 class MassRenamePanel;
 }
@@ -45,6 +50,8 @@ public:
         FormatClocks& clocks;
         // The mass rename, whose folder run the naming view's "Find Files" starts.
         library::MassRename& massRename;
+        // The main window's screen demo, which every key released here reaches.
+        platform::DemoKeyReleases& demoKeys;
     };
     LibraryManagerWindow(Parts parts, QSize screen, QWidget* parent = nullptr);
     ~LibraryManagerWindow() override;
@@ -140,6 +147,7 @@ private:
     QTimer timer_;
 
     QWidget* centre_ = nullptr;
+    platform::KeyReleaseForwarder* demoKeys_ = nullptr; // a child of this window
     QWidget* menu_ = nullptr;
     QWidget* libraryView_ = nullptr;
     QWidget* filesView_ = nullptr;

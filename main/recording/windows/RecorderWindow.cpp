@@ -3,6 +3,7 @@
 #include "main/recording/windows/PanelButton.h"
 #include "main/recording/windows/Placing.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/DemoKeyReleases.h"
 #include "platform/widgets/FixedPitchFont.h"
 
 #include <QCloseEvent>
@@ -137,6 +138,8 @@ RecorderWindow::RecorderWindow(Parts parts, const RecorderWindowSettings& settin
     parts_.list.attachView(*this);
     showLines(parts_.list.lines());
     showTestControls();
+    // F1 released here while a screen demo plays steps it, as in the main window.
+    (new platform::KeyReleaseForwarder(*this, parts_.demoKeys))->watchAll();
 }
 
 RecorderWindow::~RecorderWindow() {

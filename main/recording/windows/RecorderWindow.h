@@ -29,6 +29,7 @@ class QPushButton;
 
 namespace platform {
 class Dialogs;
+class DemoKeyReleases;
 } // namespace platform
 
 namespace kestrane::recording {
@@ -79,6 +80,8 @@ public:
         RecordSwitcher& switcher;
         RecorderScreens& screens;
         platform::Dialogs& dialogs;
+        // The main window's screen demo, which every key released here reaches.
+        platform::DemoKeyReleases& demoKeys;
     };
     RecorderWindow(Parts parts, const RecorderWindowSettings& settings, QWidget* parent = nullptr);
     ~RecorderWindow() override;

@@ -208,9 +208,12 @@ bool MainWindow::pressKey(int virtualKey) {
     const int key = qtKeyOf(virtualKey);
     if (key == 0)
         return false;
+    // The key goes to the window in front, the one the pointer lies on (the recorder or the
+    // Library Manager when the demo has opened them): to its focused control, else to it.
+    QWidget* front = demopointer_->window();
     QWidget* target = QApplication::focusWidget();
-    if (!target || !(target == this || isAncestorOf(target)))
-        target = this;
+    if (!target || target->window() != front)
+        target = front->focusWidget() ? front->focusWidget() : front;
     const QString text = textOf(key);
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     QCoreApplication::postEvent(target,

@@ -498,7 +498,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
     libraryManager_ = std::make_unique<librarymanager::LibraryManagerWindow>(
         librarymanager::LibraryManagerWindow::Parts{*program.libraryManager, *program.songCardPanel,
                                                     *program.categoryReports, *program.formatClocks,
-                                                    *program.massRename},
+                                                    *program.massRename, *demoKeys_},
         mainWindow.screenSize());
     // The mass rename's list takes its names from the Library Manager's lists.
     massRename_ = std::make_unique<library::MassRenamePanel>(
@@ -582,7 +582,7 @@ ProgramWindows::ProgramWindows(MainWindow& mainWindow, StationProgram& program)
         recording::RecorderWindow::Parts{*program.timedRecorder, *program.timedRecordList,
                                          *program.recorderSetup, *program.encodingChain,
                                          recorderLinks_->switcher, *recorderLinks_,
-                                         program.services.dialogs},
+                                         program.services.dialogs, *demoKeys_},
         recorderSettings);
     mainWindow.attachScreenWindows(recorder_.get(), libraryManager_.get());
     // The windows the screen demo's click script works in besides the main window.

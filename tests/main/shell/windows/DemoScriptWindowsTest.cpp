@@ -11,8 +11,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,107 @@ TEST_F(DemoScriptWindowsTest, TheWholeScriptPlaysThroughTheProgramsScreens) {
     EXPECT_EQ(mainWindow.currentScreen(), "Air");
 
     EXPECT_EQ(passedOver, std::vector<std::string>{}) << "steps passed over";
+}
+
+// A demonstration that presses F1 (virtual key 112) itself once the recorder is in front and
+// once the Library Manager is: each press is the next click of the script, performed in that
+// window, and the demo plays through to its end. 41 clicks reach the recorder, F1 opens its
+// switcher picker (step 41); three clicks reach the Library Manager, F1 is its "Naming Files"
+// (step 45); 19 clicks end the script.
+TEST_F(DemoScriptWindowsTest, F1PressedInTheRecorderAndTheLibraryManagerStepsTheDemo) {
+    std::vector<std::string> lines(41, "0         Mouse");
+    lines.push_back("0         Key       112");
+    lines.insert(lines.end(), 3, "0         Mouse");
+    lines.push_back("0         Key       112");
+    lines.insert(lines.end(), 19, "0         Mouse");
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kDemoScriptSteps));
+    const fs::path file = temp.dataRoot() / "DemoMacros" / "F1 Tour.txt";
+    fs::create_directories(file.parent_path());
+    platform::writeTextLines(file, lines);
+    mainWindow.show();
+    program->demo->startWith(file);
+    ASSERT_TRUE(program->demo->playing());
+
+    auto* recorder = windows->recorder();
+    auto* library = windows->libraryManager();
+    // The windows the pressed keys reached, as the program's key handling sees them.
+    struct KeyWindows final : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::KeyRelease && widget &&
+                static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+                (reached.empty() || reached.back() != widget->window()))
+                reached.push_back(widget->window());
+            return false;
+        }
+        std::vector<QWidget*> reached;
+    } keyWindows;
+    qApp->installEventFilter(&keyWindows);
+    auto untilPerformed = [&](int n) {
+        for (int i = 0; i < 50 && program->demo->performedSteps() < n; ++i)
+            tick();
+        ASSERT_EQ(program->demo->performedSteps(), n); // a key it pressed is delivered too
+    };
+    untilPerformed(41);
+    ASSERT_TRUE(recorder->isVisible());
+    ASSERT_EQ(program->demo->scriptStep(), 41);
+    EXPECT_TRUE(recorder->findChild<QWidget*>("selectrecordpnl")->isHidden());
+    untilPerformed(42); // F1 in the recorder: its switcher picker opens
+    EXPECT_EQ(program->demo->scriptStep(), 42);
+    EXPECT_FALSE(recorder->findChild<QWidget*>("selectrecordpnl")->isHidden());
+    untilPerformed(45);
+    ASSERT_TRUE(library->isVisible());
+    ASSERT_EQ(program->demo->scriptStep(), 45);
+    untilPerformed(46); // F1 in the Library Manager: "Naming Files"
+    EXPECT_EQ(program->demo->scriptStep(), 46);
+    EXPECT_EQ(program->libraryManager->page(), kestrane::librarymanager::ManagerPage::NamingFiles);
+    EXPECT_TRUE(testsupport::saveScreen(*library, "Tmusicform-demo-f1-naming-files"));
+
+    for (int i = 0; i < 100 && program->demo->playing(); ++i)
+        tick();
+    qApp->removeEventFilter(&keyWindows);
+    EXPECT_EQ(keyWindows.reached, (std::vector<QWidget*>{recorder, library}))
+        << "each F1 reached the window in front";
+    EXPECT_FALSE(program->demo->playing());
+    EXPECT_EQ(program->demo->scriptStep(), kDemoScriptSteps);
+    EXPECT_TRUE(dialogs.sawText(DemoPlayer::kComplete));
+    EXPECT_FALSE(dialogs.sawText(DemoPlayer::kKeyError));
+    EXPECT_EQ(mainWindow.currentScreen(), "Air");
+    EXPECT_EQ(passedOver, std::vector<std::string>{}) << "steps passed over";
+}
+
+// F1 an operator presses in the recorder's or the Library Manager's window while a demo plays
+// is the next click of the script; with Ctrl or Alt it is the screen picture's key, and with no
+// demo playing it steps nothing.
+TEST_F(DemoScriptWindowsTest, F1OfTheOperatorInTheRecorderAndTheLibraryManagerStepsTheDemo) {
+    const fs::path file = temp.dataRoot() / "DemoMacros" / "Wait.txt";
+    fs::create_directories(file.parent_path());
+    platform::writeTextLines(file, {"6000      Key       65"});
+    mainWindow.show();
+    program->demo->startWith(file);
+    ASSERT_TRUE(program->demo->playing());
+    struct Case {
+        QWidget* window;
+        Qt::KeyboardModifiers modifiers;
+        int steps;
+    };
+    for (const Case& c : {Case{windows->recorder(), Qt::NoModifier, 1},
+                          Case{windows->recorder(), Qt::ControlModifier, 0},
+                          Case{windows->libraryManager(), Qt::NoModifier, 1},
+                          Case{windows->libraryManager(), Qt::AltModifier, 0}}) {
+        SCOPED_TRACE(c.window->objectName().toStdString() + " modifiers " +
+                     std::to_string(c.modifiers.toInt()));
+        c.window->show();
+        const int before = program->demo->scriptStep();
+        QTest::keyClick(c.window, Qt::Key_F1, c.modifiers);
+        EXPECT_EQ(program->demo->scriptStep(), before + c.steps);
+        c.window->hide();
+    }
+    program->demo->PlayADemo("Stop");
+    const int stopped = program->demo->scriptStep();
+    windows->recorder()->show();
+    QTest::keyClick(windows->recorder(), Qt::Key_F1);
+    EXPECT_EQ(program->demo->scriptStep(), stopped) << "no demo plays";
 }
 
 } // namespace

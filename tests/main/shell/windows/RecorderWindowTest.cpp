@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Recorder.h"
+#include "platform/widgets/DemoKeyReleases.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StationScenario.h"
@@ -156,6 +157,10 @@ struct FakeScreens final : recording::RecorderScreens {
     void openSignalGenerator(QWidget&) override { shown.push_back("Generator"); }
     std::vector<std::string> shown;
     int pictures = 0;
+};
+struct FakeDemoKeys final : platform::DemoKeyReleases {
+    void keyReleased(int key, Qt::KeyboardModifiers) override { released.push_back(key); }
+    std::vector<int> released;
 };
 struct FakeSwitcher final : recording::RecordSwitcher {
     void forceRecordSwitcher(int source) override { sent.push_back(source); }
@@ -415,12 +420,15 @@ TEST_F(RecorderWindowTest, CtrlOrAltF1AloneSavesAPictureOfTheScreen) {
           Case{Qt::ControlModifier | Qt::AltModifier, 0}, Case{Qt::NoModifier, 0}}) {
         FakeScreens screens;
         FakeSwitcher switcher;
+        FakeDemoKeys demoKeys;
         recording::RecorderWindow w({*s.program->timedRecorder, *s.program->timedRecordList,
                                      *s.program->recorderSetup, *s.program->encodingChain, switcher,
-                                     screens, s.dialogs},
+                                     screens, s.dialogs, demoKeys},
                                     {});
         testsupport::typeKey(&w, Qt::Key_F1, c.modifiers);
         EXPECT_EQ(screens.pictures, c.pictures) << c.modifiers.toInt();
+        // The release goes on to the screen demo, whatever the modifiers: it decides.
+        EXPECT_EQ(demoKeys.released, std::vector<int>{Qt::Key_F1}) << c.modifiers.toInt();
     }
 }
 
