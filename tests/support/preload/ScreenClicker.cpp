@@ -13,10 +13,11 @@
 //                         "&Yes", which has no object name), "menu:<menu>" clicks the menu bar's
 //                         menu or item of that object name, "menu:<menu>/<item>" then the item of
 //                         that name in the menu it opened (and "menu:<menu>/<submenu>/<item>"
-//                         through a submenu), "key:<name>" presses a key ("Escape", "Return") in
-//                         the window that has the focus; "panel/name" is the control of that name
-//                         inside the named panel; "name@text" clicks the line of the list `name`
-//                         whose text begins with the text (a list's line, as an operator picks it)
+//                         through a submenu), "key:<name>" presses a key ("Escape", "Return", "F1")
+//                         in the window that has the focus; "panel/name" is the control of that
+//                         name inside the named panel; "name@text" clicks the line of the list
+//                         `name` whose text begins with the text (a list's line, as an operator
+//                         picks it)
 //   KESTRANE_TEST_CLICKED a file written once the last control was clicked, one name a line
 //   KESTRANE_TEST_CLICKS_AFTER  optional: a file whose removal the clicks wait for (an operator
 //                         waits for the end of the start-up: the program deletes its opening
@@ -152,7 +153,10 @@ bool findMenuEntry(const QString& name, QWidget*& top, QPoint& at) {
 }
 
 bool pressKey(const QString& name) {
-    const int key = name == "Escape" ? Qt::Key_Escape : (name == "Return" ? Qt::Key_Return : 0);
+    const int key = name == "Escape"   ? Qt::Key_Escape
+                    : name == "Return" ? Qt::Key_Return
+                    : name == "F1"     ? Qt::Key_F1
+                                       : 0;
     QWindow* window = QGuiApplication::focusWindow();
     if (QWidget* modal = QApplication::activeModalWidget())
         window = modal->windowHandle();
