@@ -596,10 +596,7 @@ void OnAirScreen::togglePause() {
     } else {
         pauseArmed_ = true;
         clearArmed_ = false;
-        if (indicator(3) == Indicator::Free) {
-            cueFirst_ = {};
-            cueLast_ = {};
-        }
+        cueButtonsIdleWhilePlayer3Free();
         deselectCartDisplay();
         if (selected_ != 0)
             StackDeselect(selected_);

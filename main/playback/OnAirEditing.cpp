@@ -95,10 +95,7 @@ void OnAirScreen::lineClicked(int k) {
     // 7. An ordinary line is selected; an armed CLEAR or CUT acts on it.
     StackSelect(k);
     pauseArmed_ = false;
-    if (indicator(3) == Indicator::Free) {
-        cueFirst_ = {};
-        cueLast_ = {};
-    }
+    cueButtonsIdleWhilePlayer3Free();
     selected_ = k;
     lastSelected_ = k;
     if (clearArmed_ || (cutArmed_ && !cutPaste_)) {
@@ -140,10 +137,7 @@ void OnAirScreen::clearOrCutClicked(bool cut) {
         resetCutPanel();
     }
     pauseArmed_ = false;
-    if (indicator(3) == Indicator::Free) {
-        cueFirst_ = {};
-        cueLast_ = {};
-    }
+    cueButtonsIdleWhilePlayer3Free();
     deselectCartDisplay();
 
     if (selected_ >= 1 && selected_ <= kLines) {

@@ -7,6 +7,7 @@
 #include "common/CartFileName.h"
 #include "common/TimeText.h"
 #include "main/library/CartCheck.h"
+#include "main/playback/PlayListEventKinds.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -137,6 +138,14 @@ int OnAirScreen::slotOfLine(int k) const {
 void OnAirScreen::resetCutPanel() {
     cutArmed_ = false;
     cutPaste_ = false;
+}
+
+void OnAirScreen::cueButtonsIdleWhilePlayer3Free() {
+    // A cue button waits for the line or row to preview; player 3 busy keeps it.
+    if (indicator(3) == Indicator::Free) {
+        cueFirst_ = {};
+        cueLast_ = {};
+    }
 }
 
 void OnAirScreen::deselectCartDisplay() {
@@ -643,20 +652,36 @@ void OnAirScreen::showCartDisplay(int dirIndex) {
 }
 
 void OnAirScreen::cartDisplayClicked() {
+    resetCutPanel();
     // A cart out of its dates is shown with its mark and cannot be taken.
-    if (!at(kDirectory).dateMark.empty())
+    if (!at(kDirectory).dateMark.empty()) {
+        changedTools();
         return;
+    }
     if (selected_ != 0 && displayDir_ > 0) {
         const auto& e = list_.directory()[displayDir_];
         const std::string cart = platform::trim(e.Cart.str());
-        // The cart is checked as any insert is; one that may not play is not put in.
-        if (!library_.cartCheck(cart, e.Runtime.str(), 9))
+        list_.FindScheduleNumber();
+        // A full list, or a break outside the list, takes nothing from the display: the click
+        // selects the display instead, so that a wall row clicked next takes its cart.
+        const bool listTakes = !playListMode_ || list_.Schedulenumber() < PlayList::kSlots;
+        if (listTakes && (playListMode_ || !isBreakCart(cart))) {
+            // The cart is checked as any insert is; one that may not play is not put in.
+            if (library_.cartCheck(cart, e.Runtime.str(), 9))
+                insertLibraryCart(selected_, displayDir_, cart, true, platform::trim(e.Title.str()),
+                                  platform::trim(e.Text.str()), platform::trim(e.Runtime.str()), 9,
+                                  false);
+            changedTools();
             return;
-        insertLibraryCart(selected_, displayDir_, cart, true, platform::trim(e.Title.str()),
-                          platform::trim(e.Text.str()), platform::trim(e.Runtime.str()), 9, false);
-        return;
+        }
     }
     displaySelected_ = !displaySelected_ && displayDir_ > 0;
+    if (displaySelected_) {
+        // Selecting the display lets go of what else waited for a click.
+        pauseArmed_ = false;
+        clearArmed_ = false;
+        cueButtonsIdleWhilePlayer3Free();
+    }
     // The display shows whether it is selected (an insert armed from it), and the tools theirs.
     changedLine(kDirectory);
     changedTools();

@@ -353,6 +353,8 @@ private:
     ScreenPlayer& playerAt(int p) { return players_.at(static_cast<std::size_t>(p)); }
     WallRow& rowAt(int r) { return rows_.at(static_cast<std::size_t>(r)); }
     CueButtonState& cueButton(int button) { return button == kPreviewLast ? cueLast_ : cueFirst_; }
+    // Both cue buttons idle again unless player 3 previews or plays.
+    void cueButtonsIdleWhilePlayer3Free();
     bool anyCueSelected() const { return cueFirst_.selected || cueLast_.selected; }
     bool isCueButton(int b) const { return b == kPreview || b == kPreviewLast; }
     bool isLine(int b) const { return b >= 1 && b <= kLines; }

@@ -146,7 +146,8 @@ std::optional<int> PlayList::insertEvent(int slot, const NewEvent& event,
     FindScheduleNumber();
     if (full()) {
         // Moving slot 500 out of the list would lose that event and leak its entry.
-        dialogs.notify(kFullMessage);
+        log.UpdateEventLog("X", "LISTFULL", "Event not added", "ALL", kNoSlotMessage);
+        dialogs.notify(kNoSlotMessage);
         return std::nullopt;
     }
     // An insert past the end of the list would leave empty slots between events.

@@ -118,7 +118,12 @@ public:
 class PlayList {
 public:
     static constexpr int kSlots = 500;
+    // What "LOAD LIST" says when the list has no slot left for the file's events.
     static constexpr const char* kFullMessage = "The Schedule is FULL";
+    // What an insert into a list with no slot left says: moving slot 500 out of the list would
+    // lose that event.
+    static constexpr const char* kNoSlotMessage =
+        "ERROR: The event was not added to the play list: all 500 places are in use";
 
     // `noteTextArray` is grown to LibrarySize + 1 entries when shorter.
     PlayList(library::Directory& directory, std::vector<std::string>& noteTextArray);
@@ -181,7 +186,7 @@ public:
 
     // Puts the event at `slot` (slots from there on move down one place; a slot past the end
     // of the list becomes the next free one, so the list stays packed). A full list is refused
-    // with "The Schedule is FULL"; no note or row-4 entry is taken then. A note or row-4 entry
+    // with `kNoSlotMessage`, logged; no note or row-4 entry is taken then. A note or row-4 entry
     // that cannot be had is refused with a message as well. Returns the slot filled.
     std::optional<int> insertEvent(int slot, const NewEvent& event, platform::Dialogs& dialogs,
                                    links::EventLog& log);

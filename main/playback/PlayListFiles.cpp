@@ -187,9 +187,9 @@ bool PlayListFiles::load(const fs::path& file) {
         dialogs_.message("1 cart from the schedule was not loaded because it did not exist in "
                          "the Directory");
     else if (dropped > 1)
-        dialogs_.message(std::to_string(dropped) +
-                         " carts from the schedule were not loaded because they did not exist "
-                         "in the Directory");
+        dialogs_.message(std::to_string(dropped) + " carts from the schedule "
+                                                   "were not loaded because they did not exist in "
+                                                   "the Directory");
     if (notFitting > 0) {
         // Carts that found no room are reported, not dropped without a word.
         log_.UpdateEventLog("X", "LISTLOAD", "Play list full", "",

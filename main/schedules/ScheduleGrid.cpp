@@ -19,9 +19,9 @@ namespace {
 
 constexpr std::int64_t kNearEndMs = 10000;
 
-constexpr const char* kChangedQuestion = "The schedule has been changed.\n\rYou will lose the "
-                                         "changes if you continue.\n\rWould you like to save "
-                                         "changes?";
+constexpr const char* kChangedQuestion = "The schedule has been changed.\n\r"
+                                         "You will lose the changes if you continue.\n\r"
+                                         "Would you like to save changes?";
 constexpr const char* kHourToDay = "You can NOT paste from an Hour to a Day";
 constexpr const char* kDayToHour = "You can NOT paste from a Day to an Hour";
 constexpr const char* kClearHourQuestion = "Do you want to clear the entire hour?";

@@ -368,7 +368,7 @@ void MainWindow::paintTools() {
     named("lblCheckSchedule")->setEnabled(s.playListMode() && !station_->engine.automationOn());
     paintListTools();
     // BOTTOM shows how many events the list holds (`lblFiveHundred`).
-    static_cast<QLabel*>(named("pnl500"))->setText("END\n" + QString::number(s.countShown()));
+    static_cast<QLabel*>(named("pnl500"))->setText("BOTTOM\n" + QString::number(s.countShown()));
     applyLook();
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace kestrane::shell {
@@ -143,13 +144,15 @@ void MainWindow::buildPlayers(QWidget* stack) {
 void MainWindow::buildTools(QWidget* stack) {
     const std::pair<const char*, const char*> tools[] = {
         {"pnl1", "TOP\n1"},    {"pnlBack", "UP"},      {"pnlForward", "DOWN"},
-        {"pnl500", "END"},     {"pnlCut", "CUT"},      {"pnlClear", "CLEAR"},
+        {"pnl500", "BOTTOM"},  {"pnlCut", "CUT"},      {"pnlClear", "CLEAR"},
         {"pnlPause", "PAUSE"}, {"pnlPreview", "<CUE"}, {"pnlPreviewLast", "CUE>"},
     };
     int left = 4;
     for (const auto& [name, caption] : tools) {
         auto* b = make(stack, name, {left, 468, 43, 32}, caption);
-        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, 10, "plain", true);
+        // BOTTOM is the widest word of the row: two sizes smaller it shows whole.
+        const int fontPx = std::string_view(name) == "pnl500" ? 8 : 10;
+        look_.apply(*b, kButtonOff, kWhite, Bevel::Raised, fontPx, "plain", true);
         left += 45;
     }
     // The automation button leaves room for OPTIONS/STACK, the play list's save and open

@@ -526,7 +526,7 @@ TEST(OnAirEditing, APasteIntoAFullListKeepsTheCutEvent) {
     ASSERT_EQ(a.s.playList.Schedulenumber(), 499);
     a.s.appendCart("1002");
     a.screen.lineClicked(a.lineOfSlot(1));
-    EXPECT_TRUE(a.s.dialogs.sawText(playback::PlayList::kFullMessage));
+    EXPECT_TRUE(a.s.dialogs.sawText(playback::PlayList::kNoSlotMessage));
     EXPECT_EQ(a.s.playList.Schedule(500).DirNumber, a.s.dirOf("1002")) << "slot 500 stays";
     EXPECT_FALSE(a.screen.cutBuffer().empty());
     EXPECT_TRUE(a.screen.cutShowsPaste());
@@ -554,6 +554,46 @@ TEST(OnAirEditing, AnInsertFromTheCartDisplayIsUntimed) {
     EXPECT_EQ(a.s.playList.Schedule(2).Timd, 1);
     EXPECT_EQ(a.s.playList.Schedule(2).TimedTime, 360000);
     EXPECT_FALSE(a.screen.cartDisplaySelected());
+}
+
+// A click on the cart display with a line selected puts its cart on the line, unless the list
+// may not take it (500 events in play-list mode, a break outside it): then the display is
+// selected, without a word, and the line stays selected for a wall row's click.
+TEST(OnAirEditing, ACartDisplayClickTheListRefusesSelectsTheDisplay) {
+    struct Case {
+        const char* name;
+        bool playListMode;
+        int events;
+        const char* displayed;
+        bool inserted;
+    };
+    const Case cases[] = {
+        {"a list with room", true, 499, "1002", true},
+        {"a full list", true, 500, "1002", false},
+        {"a break in a cart-machine line", false, 0, "BREAK", false},
+        {"a cart in a cart-machine line", false, 0, "1002", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Air a;
+        a.carts({CartSpec("1001"), CartSpec("1002")});
+        for (int k = 0; k < c.events; ++k)
+            a.s.appendCart("1001");
+        a.screen.chooseMode(c.playListMode);
+        a.screen.LoadStack();
+        a.screen.lineClicked(4);
+        ASSERT_EQ(a.screen.Selectedplay(), 4);
+        a.display(c.displayed);
+        a.screen.cartDisplayClicked();
+        EXPECT_EQ(a.screen.cartDisplaySelected(), !c.inserted);
+        EXPECT_EQ(a.screen.Selectedplay(), c.inserted ? 0 : 4);
+        EXPECT_EQ(a.screen.line(4).cart == c.displayed, c.inserted);
+        EXPECT_TRUE(a.s.dialogs.texts().empty());
+        if (c.playListMode) {
+            EXPECT_EQ(a.s.playList.Schedulenumber(),
+                      std::min(c.events + (c.inserted ? 1 : 0), playback::PlayList::kSlots));
+        }
+    }
 }
 
 // "Check Schedule" removes the carts that fail the check, says how many in the right number,

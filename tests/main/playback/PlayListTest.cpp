@@ -137,7 +137,8 @@ TEST(PlayList, AFullListRefusesInsertsAndTakesNoEntry) {
     EXPECT_FALSE(f.list.insertEvent(1, NewEvent::nonLibrary(PlayListFixture::event("SOURCE 1")),
                                     f.dialogs, f.log));
     EXPECT_FALSE(f.list.appendEvent(NewEvent::note("x"), f.dialogs, f.log));
-    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>(3, "The Schedule is FULL"));
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>(3, PlayList::kNoSlotMessage));
+    EXPECT_TRUE(f.log.hasMessage(PlayList::kNoSlotMessage));
     // Slot 500 keeps its event; nothing was taken for the refused events.
     EXPECT_EQ(f.list.Schedule(500).DirNumber, b);
     EXPECT_EQ(f.list.freeRow4Entries(), 3);

@@ -135,6 +135,41 @@ TEST_F(CartWallWindowTest, TheJinglesWithTheCopyEditorOpen) {
     EXPECT_EQ(w.text("pnlJinglesInd"), "JINGLES   1");
 }
 
+// A full play list: the operator selects a line, then the cart display, whose cart the list
+// has no room for (no message, the display shows its selection, the line stays selected); a
+// click on a jingle then puts the display's cart onto that button and into its bank, and the
+// list keeps its 500 events.
+TEST_F(CartWallWindowTest, AFullListLetsTheSelectedDisplaysCartFallThroughToTheWall) {
+    WallWindow w;
+    w.click("D2PNLBTN");
+    ASSERT_EQ(w.text("pnlJinglesInd"), "JINGLES   1");
+    for (int k = 0; k < playback::PlayList::kSlots; ++k)
+        w.s.appendCart(std::to_string(2001 + k % 12));
+    auto& screen = *w.s.program->onAir;
+    screen.LoadStack();
+    ASSERT_TRUE(w.s.playList.full());
+
+    w.click("lblTitle4");
+    ASSERT_EQ(screen.Selectedplay(), 4);
+    const QString cart = w.text("lblCartDirectory");
+    ASSERT_FALSE(cart.isEmpty());
+    ASSERT_NE(cart, "J002");
+    w.click("lblTitleDirectory");
+    EXPECT_TRUE(screen.cartDisplaySelected());
+    EXPECT_EQ(screen.Selectedplay(), 4) << "the line waits on";
+    EXPECT_TRUE(w.s.dialogs.texts().empty());
+    w.saveScreen("TfrmKestrane-full-list-line-and-display-selected");
+
+    w.click("Label62");
+    EXPECT_EQ(w.text("Label2"), cart);
+    EXPECT_EQ(w.wall().banks().slot(1, 2).trimmedCart(), cart.toStdString());
+    EXPECT_FALSE(screen.cartDisplaySelected());
+    EXPECT_EQ(w.s.playList.Schedulenumber(), playback::PlayList::kSlots);
+    EXPECT_TRUE(w.s.dialogs.texts().empty());
+    EXPECT_FALSE(w.s.engine->timerRunning(1)) << "the jingle was not started";
+    w.saveScreen("TfrmKestrane-full-list-display-cart-on-jingle");
+}
+
 // DIRECTORY, the indicator opens the sort menu, TITLE sorts the rows by title.
 TEST_F(CartWallWindowTest, TheDirectorySortedByTitle) {
     WallWindow w;

@@ -330,7 +330,7 @@ TEST_F(OnAirWindowTest, CutPasteAndClearFromTheTools) {
     w.click("pnlClear");
     EXPECT_EQ(w.s.log->withCode("CLREVENT").back().message, "Cleared 1003 from air");
     EXPECT_EQ(w.s.playList.Schedulenumber(), 2);
-    EXPECT_EQ(w.text("pnl500"), "END\n2");
+    EXPECT_EQ(w.text("pnl500"), "BOTTOM\n2");
 }
 
 // A click on the cart display selects it, and it shows so in its selection colour; the next
