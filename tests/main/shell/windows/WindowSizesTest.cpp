@@ -179,6 +179,21 @@ TEST_F(WindowSizesTest, TheRecordOptionsAndTheSerialPanelShowEveryControl) {
         expectReachable(f->find("fulllogicbox"));
         Frame::click(f->find("Image18"));
         ASSERT_FALSE(f->find("pnlOptions")->isVisible());
+
+        QWidget* serial = f->find("testcomportpnl");
+        f->window->Openpanel(*serial);
+        ASSERT_TRUE(serial->isVisible());
+        QLabel* polling = nullptr;
+        for (auto* l : serial->findChildren<QLabel*>())
+            if (l->text() == "Display PG ? polling:")
+                polling = l;
+        ASSERT_NE(polling, nullptr);
+        EXPECT_GE(polling->width(), polling->sizeHint().width()) << "the caption is cut";
+        for (const char* name : {"SpeedButton1", "SpeedButton11", "button44", "Image51"})
+            expectReachable(testsupport::findNamed(*serial, name));
+        f->saveScreen(sized("serial-test-panel", screen).c_str());
+        Frame::click(testsupport::findNamed(*serial, "Image51"));
+        EXPECT_FALSE(serial->isVisible());
     }
 }
 
@@ -239,6 +254,54 @@ TEST_F(WindowSizesTest, TheCustomCommandPanelAndItsEscapeHelpGrowWithTheScreen) 
         EXPECT_NEAR(double(questionWidths[k]) / questionWidths[0],
                     double(fontHeights[k]) / fontHeights[0], 0.25);
     EXPECT_GT(questionWidths[2], questionWidths[0]);
+}
+
+// The floating search text lies over the on-air list only: it goes when the sort menu opens over
+// it and when another screen is chosen; the satellite picker opened over the scheduler does not
+// stay over the log screen chosen next.
+TEST_F(WindowSizesTest, FloatingTextsAndPickersGoWithTheirScreen) {
+    for (const QSize screen : kSizes) {
+        SCOPED_TRACE(screen.width());
+        auto f = station(screen);
+        QWidget* display = f->find("pnlSearchDisplay");
+        const auto typeSearch = [&] {
+            for (const char* key : {"lblB", "lblE"})
+                Frame::click(f->find(key));
+            ASSERT_TRUE(display->isVisible());
+        };
+        // The on-screen keys, "Title" sort.
+        Frame::click(f->find("pnlStackButton"));
+        Frame::click(f->find("chkKeyboard"));
+        Frame::click(f->find("lblStack"));
+        Frame::click(f->find("pnlJinglesInd"));
+        ASSERT_TRUE(f->find("rightmenupnl")->isVisible());
+        Frame::click(f->find("pnlTitleSearch"));
+        typeSearch();
+        f->saveScreen(sized("search-text", screen).c_str());
+        Frame::click(f->find("pnlJinglesInd"));
+        ASSERT_TRUE(f->find("rightmenupnl")->isVisible());
+        EXPECT_FALSE(display->isVisible()) << "over the sort menu";
+        for (const char* sort : {"pnlTitleSearch", "pnlCartSearch"})
+            expectReachable(f->find(sort));
+        f->saveScreen(sized("sort-menu", screen).c_str());
+        Frame::click(f->find("pnlTitleSearch"));
+        typeSearch();
+        testsupport::chooseFromMainMenu(*f->window, "schedpnlbtn");
+        EXPECT_FALSE(display->isVisible()) << "over the scheduler";
+
+        auto* sat = f->windows->satellite();
+        ASSERT_NE(sat, nullptr);
+        f->window->airSchedulePanel().toggle();
+        Frame::click(f->find("satstatusbtn"));
+        Frame::click(f->find("Button2"));
+        QWidget* picker = f->find("satpnl");
+        ASSERT_TRUE(picker->isVisible());
+        f->saveScreen(sized("satellite-picker", screen).c_str());
+        testsupport::chooseFromMainMenu(*f->window, "logpnlbtn");
+        EXPECT_EQ(f->window->currentScreen(), "Log");
+        EXPECT_FALSE(picker->isVisible()) << "over the log screen";
+        f->saveScreen(sized("log-screen", screen).c_str());
+    }
 }
 
 } // namespace
