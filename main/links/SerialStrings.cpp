@@ -57,13 +57,47 @@ DecodedString decodeForDisplay(const std::string& text) {
     return d;
 }
 
+namespace {
+
+// The usual names of the codes that draw no character: the control codes, and the codes the
+// station's code page leaves unused or blank. A table of the codes shows these instead of an
+// empty box.
+std::string invisibleCodeName(int code) {
+    static constexpr const char* kControls[32] = {
+        "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+        "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+        "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+    if (code >= 0 && code < 32)
+        return kControls[code];
+    switch (code) {
+    case 32:
+        return "space";
+    case 127:
+        return "DEL";
+    case 129:
+    case 141:
+    case 143:
+    case 144:
+    case 157:
+        return "(n/a)";
+    case 160:
+        return "NBSP";
+    case 173:
+        return "SHY";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 std::vector<std::string> escapeHelpTable() {
     std::vector<std::string> out;
     for (int code = 0; code <= 255; ++code) {
         // The characters above 127 are shown as the station's code page has them.
-        const std::string ch =
-            code == 32 ? std::string("space")
-                       : platform::cp1252ToUtf8(std::string(1, static_cast<char>(code)));
+        std::string ch = invisibleCodeName(code);
+        if (ch.empty())
+            ch = platform::cp1252ToUtf8(std::string(1, static_cast<char>(code)));
         out.push_back(platform::padChars(std::to_string(code), 3) + " = " +
                       platform::padChars(ch, 5));
     }

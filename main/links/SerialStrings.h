@@ -30,7 +30,8 @@ struct DecodedString {
 DecodedString decodeForDisplay(const std::string& text); // Button58Click
 
 // The escape-help table of `comcommandpnl`: for codes 0 to 255, the code left-aligned in 3
-// characters, " = ", and the character left-aligned in 5 ("space" for code 32).
+// characters, " = ", and the character left-aligned in 5 ("space" for code 32; a code that
+// draws nothing, such as a control code, by its name: "NUL", "CR", "DEL").
 std::vector<std::string> escapeHelpTable();
 
 // The list of named serial strings, "Custom Commands.txt" in the setup folder: one entry a

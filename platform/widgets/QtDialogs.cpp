@@ -30,8 +30,17 @@ void keepLines(QMessageBox& box) {
     const QScreen* screen = box.screen();
     const int room = screen ? screen->availableGeometry().width() * 4 / 5 : longest;
     const int width = longest + metrics.averageCharWidth();
-    if (width <= room)
+    if (width <= room) {
         label->setMinimumWidth(width);
+        return;
+    }
+    // Qt wraps a long paragraph at a fixed 500 pixels (some 70 characters of the usual font), a
+    // narrow column once the font has grown with the screen: the column grows with the font
+    // instead, within the room of the screen.
+    constexpr int kQtWrapWidth = 500;
+    const int column = std::min(room, 70 * metrics.averageCharWidth());
+    if (column > kQtWrapWidth)
+        label->setMinimumWidth(column);
 }
 
 // A message box in the middle of its screen, as the station's boxes always open: centred over a

@@ -118,6 +118,15 @@ inline std::vector<QWidget*> windowsOver(QWidget* control) {
     return over;
 }
 
+// The program's window of its own named `name` (the Library Manager's "Tmusicform"), shown or
+// not; nullptr when there is none.
+inline QWidget* topLevelNamed(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
 // The names of the windows over `control` (see `windowsOver`), empty when none is.
 inline std::string namesOfWindowsOver(QWidget* control) {
     std::string names;

@@ -76,8 +76,15 @@ SearchPanel::SearchPanel(SearchKeyboard& keyboard, SearchViews& views, double sc
     hide();
 }
 
+void SearchPanel::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    if (display_)
+        display_->hide();
+}
+
 void SearchPanel::showSearchDisplay(const QString& text) {
-    if (text.isEmpty() || isHidden()) {
+    // Only while the keys it belongs to are on the screen.
+    if (text.isEmpty() || !isVisible()) {
         display_->hide();
         return;
     }

@@ -35,6 +35,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Hidden with the strip or screen it lies on: the search display goes with it.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* make(QWidget* parent, const char* name, int x, int y, int w, int h,

@@ -210,11 +210,6 @@ void LibraryManagerWindow::buildTopBar() {
         manager_.openSongData();
     });
     auto* help = button(bar, "helpbtn", {736, 3, 60, 24}, "Help");
-    // Image75: the test picture, shown in the technician's test mode.
-    auto* testPicture = label(bar, "Image75", {650, 5, 82, 20}, "TEST MODE");
-    testPicture->setAlignment(Qt::AlignCenter);
-    testPicture->setStyleSheet("background: red; color: yellow; font-weight: bold");
-    testPicture->hide();
     connect(audio, &QPushButton::clicked, this,
             [this] { manager_.choosePage(ManagerPage::AudioLibrary); });
     connect(files, &QPushButton::clicked, this,
@@ -327,6 +322,12 @@ void LibraryManagerWindow::buildLibraryView() {
             manager_.selectLibraryLine(static_cast<std::size_t>(libraryList_->row(item)));
     });
     fileCount_ = label(libraryView_, "filecountlbl", {4, 496, 200, 18}, "");
+    // Image75: the test picture, shown in the technician's test mode, between the file count and
+    // the view's title, where it covers no control (the top bar is full with music scheduling).
+    auto* testPicture = label(libraryView_, "Image75", {300, 496, 100, 18}, "TEST MODE");
+    testPicture->setAlignment(Qt::AlignCenter);
+    testPicture->setStyleSheet("background: red; color: yellow; font-weight: bold");
+    testPicture->hide();
     fileCount_->setStyleSheet("color: white");
     // The view's title; a click on it does nothing.
     auto* title =
@@ -558,7 +559,8 @@ void LibraryManagerWindow::buildEditPanel() {
     auto* get = button(editPanel_, "getcartnobtn", {244, 26, 50, 20}, "Get");
     get->setToolTip(" Click to put the next free cart number into the cart number box");
     connect(get, &QPushButton::clicked, this, [this] { getCartNumber(false); });
-    auto* cartNumbers = button(editPanel_, "cartnosbtn", {8, 380, 100, 20}, "Cart nos");
+    // "Cart nos" beside "Get", the two that number the cart in the box before them.
+    auto* cartNumbers = button(editPanel_, "cartnosbtn", {298, 26, 64, 20}, "Cart nos");
     cartNumbers->setToolTip(" Click to list the cart numbers the library's files use");
     connect(cartNumbers, &QPushButton::clicked, this, [this] { manager_.openUsedCartNumbers(); });
     fileLength_->setStyleSheet("color: yellow");
@@ -803,13 +805,14 @@ void LibraryManagerWindow::showSongData(const std::vector<std::string>& assigned
 // click opening that cart in the edit panel; the "Get Cart No." group and "Save this
 // Assignment" number the cart in the edit panel and save it.
 void LibraryManagerWindow::buildUsedCartNumbersPanel() {
-    auto* p = panel(centre_, "usedcartnospnl", {0, 34, 200, 430}, "#30365E");
+    auto* p = panel(centre_, "usedcartnospnl", {0, 34, 200, 382}, "#30365E");
     usedCartNumbersPanel_ = p;
     label(p, "usedcartnoslbl", {8, 4, 160, 18}, "Used Cart Nos")
         ->setStyleSheet("color: white; font-weight: bold");
     auto* close = button(p, "closeusedcartnosbtn", {172, 4, 22, 20}, "X");
     connect(close, &QPushButton::clicked, p, &QWidget::hide);
-    usedCartNumbers_ = monoList(p, "usedcartnoslist", {8, 26, 184, 246});
+    // It ends above the edit panel's bottom row (Save, Preview, Close), which stays in reach.
+    usedCartNumbers_ = monoList(p, "usedcartnoslist", {8, 26, 184, 198});
     connect(usedCartNumbers_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         manager_.openUsedCartNumber(item->text().toStdString());
     });
@@ -817,12 +820,12 @@ void LibraryManagerWindow::buildUsedCartNumbersPanel() {
         manager_.SetUpCartnosForAutoassign();
         showUsedCartNumbers(manager_.usedCartNumbers(), false);
     });
-    auto* refresh = button(p, "refreshcartnosbtn", {8, 278, 184, 24}, "Refresh");
+    auto* refresh = button(p, "refreshcartnosbtn", {8, 230, 184, 24}, "Refresh");
     connect(refresh, &QPushButton::clicked, this, [this] {
         manager_.SetUpCartnosForAutoassign();
         showUsedCartNumbers(manager_.usedCartNumbers(), false);
     });
-    auto* group = panel(p, "getcartnogrp", {8, 308, 184, 80}, "#202448");
+    auto* group = panel(p, "getcartnogrp", {8, 260, 184, 80}, "#202448");
     label(group, "getcartnolbl", {4, 2, 176, 16}, "Get Cart No.")
         ->setStyleSheet("color: aqua; font-weight: bold");
     label(group, "getstartlbl", {4, 22, 40, 20}, "Start:")->setStyleSheet("color: white");
@@ -831,7 +834,7 @@ void LibraryManagerWindow::buildUsedCartNumbersPanel() {
     groupWidth_ = designed(new QLineEdit("5", group), "getwidthbox", {138, 22, 40, 20});
     auto* get = button(group, "getcartnogetbtn", {4, 48, 176, 24}, "Get");
     connect(get, &QPushButton::clicked, this, [this] { getCartNumber(true); });
-    auto* save = button(p, "saveassignmentbtn", {8, 396, 184, 26}, "Save this Assignment");
+    auto* save = button(p, "saveassignmentbtn", {8, 348, 184, 26}, "Save this Assignment");
     connect(save, &QPushButton::clicked, this, [this] {
         takeBoxes();
         manager_.save();
@@ -987,6 +990,7 @@ bool LibraryManagerWindow::closeFrontPanel() {
         {songPanel_, [this] { songPanel_->hide(); }},
         {helpPanel_, [this] { helpPanel_->hide(); }},
         {tagTextPanel_, [this] { tagTextPanel_->hide(); }},
+        {usedCartNumbersPanel_, [this] { usedCartNumbersPanel_->hide(); }},
         {songCardWidget_, [this] { songCardWidget_->closeFront(); }},
         {reportsWidget_, [this] { reports_.togglePanel(); }},
         {clocksWidget_, [this] { clocksWidget_->closeFront(); }},

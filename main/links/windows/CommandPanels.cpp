@@ -1,6 +1,7 @@
 #include "main/links/windows/CommandPanels.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,8 +17,23 @@ const char* const kCommandPanelStyle =
     "QFrame { background: #C0C0C0; } QLabel#header { background: "
     "#000080; color: white; font-weight: bold; padding: 3px; }";
 
+// A button as wide as its caption in its present font (a one-letter caption makes it square), so
+// that it grows with the window's scale; the style's own buttons keep a fixed smallest width.
+class FittedButton final : public QPushButton {
+public:
+    FittedButton(const char* text, QWidget* parent) : QPushButton(text, parent) {}
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        const int height = metrics.height() + metrics.height() / 2;
+        if (text().size() == 1)
+            return {height, height};
+        return {metrics.horizontalAdvance(text()) + metrics.height(), height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton* panelButton(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new FittedButton(text, parent);
     b->setObjectName(name);
     return b;
 }
@@ -54,9 +70,13 @@ EscapeHelpPanel::EscapeHelpPanel(QWidget* parent) : QFrame(parent) {
     connect(close, &QPushButton::clicked, this, [this] { emit openPanel(this); });
     top->addWidget(close);
     layout->addLayout(top);
-    layout->addWidget(new QLabel("<CR> sends line feed + carriage return, <n> the character of "
-                                 "code n",
-                                 this));
+    auto* caption = new QLabel("<CR> sends line feed + carriage return, <n> the character of "
+                               "code n",
+                               this);
+    caption->setObjectName("comcommandcaption");
+    caption->setTextFormat(Qt::PlainText);
+    caption->setWordWrap(true); // whole at every width of the panel
+    layout->addWidget(caption);
 
     table_ = new QListWidget(this);
     table_->setObjectName("comcommandlist");

@@ -113,7 +113,11 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
     switcher_->setObjectName("Label788");
     portRow->addWidget(switcher_);
     portRow->addStretch(1);
-    portRow->addWidget(new QLabel("Display PG ? polling:", this));
+    layout->addLayout(portRow);
+    // The polling switch on a row of its own: beside the port's controls it is cut on a
+    // 1024 x 768 screen.
+    auto* pollRow = new QHBoxLayout;
+    pollRow->addWidget(new QLabel("Display PG ? polling:", this));
     pollYes_ = button("Yes", "SpeedButton1", this);
     pollNo_ = button("No", "SpeedButton11", this);
     for (auto* b : {pollYes_, pollNo_}) {
@@ -123,9 +127,10 @@ SerialTestPanel::SerialTestPanel(InterfaceUnitLink& link, QWidget* parent)
     pollYes_->setChecked(true);
     connect(pollYes_, &QPushButton::clicked, this, [this] { link_.setShowPollTraffic(1); });
     connect(pollNo_, &QPushButton::clicked, this, [this] { link_.setShowPollTraffic(0); });
-    portRow->addWidget(pollYes_);
-    portRow->addWidget(pollNo_);
-    layout->addLayout(portRow);
+    pollRow->addWidget(pollYes_);
+    pollRow->addWidget(pollNo_);
+    pollRow->addStretch(1);
+    layout->addLayout(pollRow);
 
     port_->setText(QString::number(link_.comNumber()));
     link_.attachView(*this);

@@ -7,6 +7,7 @@
 #include "main/shell/PlayerColours.h"
 #include "main/shell/windows/AboutWindow.h"
 #include "main/shell/windows/PcToolsPanel.h"
+#include "main/shell/windows/SetupPanel.h"
 #include "main/shell/windows/TaggedTextWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/LedDigit.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/ReadoutLabel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -495,6 +497,58 @@ bool MainWindow::clicked(QWidget& control) {
     return false;
 }
 
+namespace {
+
+// True when `a` is drawn over `b`: of the two children of their nearest common panel that hold
+// them, the one holding `a` comes later (was raised last).
+bool liesInFront(const QWidget* a, const QWidget* b) {
+    for (const QWidget* upA = a; upA; upA = upA->parentWidget())
+        for (const QWidget* upB = b; upB; upB = upB->parentWidget())
+            if (upA->parentWidget() && upA->parentWidget() == upB->parentWidget()) {
+                const QObjectList& order = upA->parentWidget()->children();
+                return order.indexOf(upA) > order.indexOf(upB);
+            }
+    return false;
+}
+
+} // namespace
+
+bool MainWindow::closeFrontPanelByEscape() {
+    // The floating panels that close by a control of their own, and that control: Escape works
+    // it for the one in front, so that a station with no window manager closes each of them
+    // from the keyboard as well, with whatever its control does on the way (the setup saved).
+    static constexpr std::pair<const char*, const char*> kClosedBy[] = {
+        {"pnlOptions", "Image18"},
+        {"faderpnl", "faderclosebtn"},
+        {"aboutpnl", "Image104"},
+        {"helppnl", "Image44"},
+        {"scheduleballgamespnl", "Image67"}};
+    // A box that gives Escape a meaning of its own keeps it.
+    if (const QWidget* focus = QApplication::focusWidget();
+        focus && focus->property("ownsEscape").toBool())
+        return false;
+    QWidget* front = nullptr;
+    QWidget* closer = nullptr;
+    for (const auto& [panelName, closeName] : kClosedBy) {
+        QWidget* panel = findChild<QWidget*>(panelName);
+        if (!panel || !panel->isVisible() || (front && !liesInFront(panel, front)))
+            continue;
+        if (QWidget* close = panel->findChild<QWidget*>(closeName); close && close->isVisible()) {
+            front = panel;
+            closer = close;
+        }
+    }
+    if (!closer)
+        return false;
+    if (auto* button = qobject_cast<QAbstractButton*>(closer))
+        button->click();
+    else if (auto* setup = dynamic_cast<SetupPanel*>(front))
+        setup->closeByPicture();
+    else
+        clicked(*closer);
+    return true;
+}
+
 bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     showKeyReadout(key, text);
     // Ctrl+F1 or Alt+F1 (exactly one of the two): a picture of the screen.
@@ -515,6 +569,8 @@ bool MainWindow::keyDown(int key, Qt::KeyboardModifiers modifiers, const QString
             return true;
         }
     }
+    if (key == Qt::Key_Escape && modifiers == Qt::NoModifier && closeFrontPanelByEscape())
+        return true;
     // Escape puts the search controls away until the next sort choice.
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier && station_ &&
         station_->cartWall.searchControls() != playback::SearchControls::Hidden) {

@@ -446,6 +446,9 @@ private:
     HintScreen hintScreen() const;
     void mouseOverControl(QWidget& control);
     bool keyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text);
+    // Escape on a floating panel that closes by a control of its own: that control, worked for
+    // the panel in front. False when none is shown.
+    bool closeFrontPanelByEscape();
     bool keyUp(int key, Qt::KeyboardModifiers modifiers);
     bool pressed(QWidget& control, Qt::MouseButton button);
     bool released(QWidget& control, Qt::MouseButton button);

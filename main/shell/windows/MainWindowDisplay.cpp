@@ -3,6 +3,7 @@
 
 #include "main/shell/windows/MainWindowParts.h"
 
+#include "main/library/windows/SearchPanel.h"
 #include "main/recording/windows/RecorderWindow.h"
 #include "main/shell/SetupScreen.h"
 #include "platform/widgets/PanelPaint.h"
@@ -98,6 +99,13 @@ void MainWindow::showOnScreen(const std::string& screen) {
 
 void MainWindow::chooseScreen(const std::string& screen) {
     arrangeFor(screen);
+    // The search text floats over the on-air list: it goes when another screen is chosen.
+    if (searchPanel_ && screen != "Air")
+        searchPanel_->searchDisplay().hide();
+    // The satellite picker is chosen from over the screen it was opened on: it does not stay
+    // over the next one.
+    if (QWidget* picker = named("satpnl"))
+        picker->hide();
     // The recorder screen without its day "Delete" and "Copy and Paste", which do nothing yet.
     if (screen == "Recorder" && recorderWindow_)
         for (const char* placeholder : {"deletedaypnl", "copypastepnl"})

@@ -194,6 +194,11 @@ void MainWindow::wallChanged() {
     copy->setVisible(wall.copyEditorOpen());
     if (wall.copyEditorOpen())
         copy->raise();
+    // The floating search text lies over the list only: never over the menu, the copy editor
+    // or another screen.
+    if (searchPanel_ &&
+        (wall.rightMenuShown() || wall.copyEditorOpen() || currentScreen() != "Air"))
+        searchPanel_->searchDisplay().hide();
     const std::pair<const char*, playback::RightView> hosts[] = {
         {"ballgamepnl", playback::RightView::Games},
         {"editorparentpnl", playback::RightView::Phoners},

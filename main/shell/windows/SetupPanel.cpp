@@ -207,6 +207,8 @@ QLineEdit* SetupPanel::nameEditBox(const char* name, QListWidget& list) {
     box->setGeometry(list.x(), list.y(), 1, 1);
     box->stackUnder(&list);
     box->installEventFilter(this);
+    // Escape here undoes the line's edit: it does not close the screen.
+    box->setProperty("ownsEscape", true);
     return box;
 }
 
@@ -311,8 +313,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event) {
         passwordbox_->clear();
         screen_.passwordByPicture(typed); // Image28Click
     } else if (name == "Image18") {
-        screen_.closeSetup(passwordBoxEntry()); // Image18Click
-        showFullLogicChannels();                // as the save limited it
+        closeByPicture();
     } else if (name == "pnlOptionsPlayList") {
         screen_.togglePlayMode(); // pnlOptionsPlayListClick
     } else if (name == "pnlRecordingOptions") {
@@ -524,9 +525,17 @@ void SetupPanel::outputBoxClicked(QLabel& box) {
     }
 }
 
+void SetupPanel::closeByPicture() {
+    screen_.closeSetup(passwordBoxEntry()); // Image18Click
+    showFullLogicChannels();                // as the save limited it
+}
+
 void SetupPanel::toggleRecordOptions() {
+    // The rows the record options take the place of: the folder paths, and the full-logic and
+    // console row that their first groups would otherwise be drawn over.
     const char* pathPage[] = {"Label495x", "audiofiledirmemo", "dirlengthpnl",  "changeaudiodirbtn",
-                              "Label792",  "Label496x",        "schedpathmemo", "pnlKN4SchedPath"};
+                              "Label792",  "Label496x",        "schedpathmemo", "pnlKN4SchedPath",
+                              "Label562",  "fulllogicbox",     "Label563",      "consolecheckbox"};
     const bool showRecording = recoptionspnl_->isHidden();
     for (const char* name : pathPage)
         if (auto* w = findChild<QWidget*>(name))

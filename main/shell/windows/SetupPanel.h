@@ -55,6 +55,10 @@ public:
     SetupPanel(MainWindow& mainWindow, SetupScreen& screen, ModeSwitches& modes);
     ~SetupPanel() override;
 
+    // The close picture's work (`Image18`): the setup saved and the screen closed; Escape does
+    // the same.
+    void closeByPicture();
+
     QFrame& passwordPanel() { return *passwordpnl_; }
 
     // --- the setup screen's view ------------------------------------------------------------

@@ -43,6 +43,13 @@ TEST(SerialStrings, EscapeHelpListsEveryCode) {
     EXPECT_EQ(table[65], "65  = A    ");
     EXPECT_EQ(table[32], "32  = space");
     EXPECT_EQ(table[233], "233 = \xC3\xA9    ");
+    // The codes that draw nothing read by their names, never as an empty box.
+    EXPECT_EQ(table[0], "0   = NUL  ");
+    EXPECT_EQ(table[13], "13  = CR   ");
+    EXPECT_EQ(table[27], "27  = ESC  ");
+    EXPECT_EQ(table[127], "127 = DEL  ");
+    EXPECT_EQ(table[129], "129 = (n/a)");
+    EXPECT_EQ(table[160], "160 = NBSP ");
 }
 
 TEST(CustomCommandList, AnEntryOfTheSameNameIsReplacedWhateverItsCase) {

@@ -127,9 +127,7 @@ TEST_F(ModeScreensTest, TestModeShowsTheTestControlsOfTheWindows) {
     EXPECT_FALSE(f.find("Button72")->isVisible()) << "only on a developer's PC";
     auto* library = f.window->findChild<QWidget*>("Tmusicform");
     ASSERT_EQ(library, nullptr) << "the Library Manager is a window of its own";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "Tmusicform")
-            library = w;
+    library = testsupport::topLevelNamed("Tmusicform");
     ASSERT_NE(library, nullptr);
     EXPECT_FALSE(testsupport::findNamed(*library, "Image75")->isHidden());
     f.saveScreen("main-window-test-mode");
@@ -398,10 +396,7 @@ TEST_F(ModeScreensTest, AConsoleStationShowsTheConsolesScreens) {
         Frame::click(f.find("pnlStackButton"));
 
         testsupport::chooseFromMainMenu(*f.window, "exitpnlbtn");
-        QWidget* library = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "Tmusicform")
-                library = w;
+        QWidget* library = testsupport::topLevelNamed("Tmusicform");
         ASSERT_NE(library, nullptr);
         ASSERT_TRUE(library->isVisible());
         for (const char* name : {"musiccatbtn", "SpeedButton29", "songcardlbl", "MaskEdit4",

@@ -154,10 +154,12 @@ TEST_P(LauncherInstructions, OpenMidScreenWholeAndCloseByTheirOk) {
     EXPECT_LE(std::abs(placed.center().x() - screen.width() / 2), 4) << placed.x();
     EXPECT_LE(std::abs(placed.center().y() - screen.height() / 2), 4) << placed.y();
     EXPECT_GT(placed.height(), 300) << "every line of the instructions shows";
+    // Its width grows with its font, as its height does: no narrow column of short lines.
+    EXPECT_GT(placed.width(), placed.height()) << placed.width() << "x" << placed.height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LauncherInstructions,
-                         ::testing::Values(QSize(1024, 768), QSize(2560, 1440)),
+                         ::testing::Values(QSize(1024, 768), QSize(1920, 1080), QSize(2560, 1440)),
                          [](const auto& info) { return testsupport::sizeName(info.param); });
 
 } // namespace
