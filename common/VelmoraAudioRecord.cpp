@@ -159,6 +159,29 @@ ArtistAndCategories splitArtistText(std::string_view text) {
     return {std::string(text.substr(0, open)), platform::cutChars(cats, 21)};
 }
 
+bool refreshVelmoraFooterFromName(const std::filesystem::path& file, const std::string& newName,
+                                  std::string* error) {
+    const auto tail = readLastBytes(file, kVelmoraFooterBytes);
+    const auto footer = tail ? readVelmoraFooter(bytesOf(*tail)) : std::nullopt;
+    if (!footer)
+        return true;
+    // The new name's run time is in it: nothing is measured.
+    const filenamedatarecord n = ParseFilename(file.parent_path() / newName, {});
+    VelmoraAudioRecord record = *footer;
+    const VelmoraAudioRecord fromName = recordFromFileName(
+        {n.cart, n.title, n.text, n.intro, n.extro, n.type, n.startDate, n.killDate, n.runtime});
+    for (const VelmoraField f :
+         {VelmoraField::CartNo, VelmoraField::Title, VelmoraField::IntroVoice, VelmoraField::Eom,
+          VelmoraField::Type, VelmoraField::StartDate, VelmoraField::StopDate,
+          VelmoraField::PlayLength})
+        record.set(f, fromName.get(f));
+    const ArtistAndCategories split = splitArtistText(n.text);
+    record.set(VelmoraField::Artist, split.artist);
+    record.set(VelmoraField::Data,
+               fieldWithDaypart(split.categories, daypartOfField(footer->get(VelmoraField::Data))));
+    return writeVelmoraFooter(file, record, error);
+}
+
 VelmoraAudioRecord chooseVelmoraRecord(std::string_view mode,
                                        const std::optional<VelmoraAudioRecord>& footer,
                                        const std::optional<ParsedFileName>& name) {

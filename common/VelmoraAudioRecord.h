@@ -110,6 +110,13 @@ bool hasVelmoraFooter(const std::filesystem::path& file);
 bool writeVelmoraFooter(const std::filesystem::path& file, const VelmoraAudioRecord& record,
                         std::string* error = nullptr);
 
+// A file renamed to the coded name `newName`: when it carries a trailer tag, the fields the name
+// holds (cart, title, artist, song card, times, type, dates, run time) are written into it from
+// the new name, the others (numbered categories among them) kept, so that the trailer never
+// tells older data than the name. True when there was nothing to do or the trailer was written.
+bool refreshVelmoraFooterFromName(const std::filesystem::path& file, const std::string& newName,
+                                  std::string* error = nullptr);
+
 // The fields of a coded file name as the cart file-name parser returns them.
 struct ParsedFileName {
     std::string cart, title, text, intro, extro, type, startDate, killDate, runTime;
