@@ -140,6 +140,14 @@ void LibraryManager::daypartChanged() {
 void LibraryManager::addSongCategory(int number) {
     if (number < 1 || number > kNumberedCategories)
         return;
+    // The song card and the numbered categories share field 23: a category past its capacity
+    // would be cut off at the save without a word.
+    const std::size_t used =
+        songCardOfField(boxes.songCard).size() + CreateDaypart(songData_.assigned).size();
+    if (used >= common::VelmoraAudioRecord::capacity(static_cast<std::size_t>(F::Data))) {
+        dialogs_.message(editTexts::kSongDataFull);
+        return;
+    }
     songData_.add(combinedCategoryLine(number, categories_[static_cast<std::size_t>(number - 1)]));
     daypartChanged();
 }

@@ -233,6 +233,26 @@ TEST(LibraryManagerSave, NumberedCategoriesAreKeptInTheTrailerTagNotTheName) {
     EXPECT_EQ(platform::readFile(r.manager.selectedFile()), spotBytes);
 }
 
+// The song card and the numbered categories share 21 characters: a category that would not fit
+// is refused with a message, so that no save cuts it off.
+TEST(LibraryManagerSave, ACategoryPastTheSongDataIsRefused) {
+    ManagerRig r;
+    r.addCart(1, "1000", "M", 10.0);
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.boxes.songCard = "0123456-MA"; // 10 characters
+    for (int number = 1; number <= 12; ++number)
+        r.manager.addSongCategory(number);
+    EXPECT_EQ(r.manager.songCategories().size(), 11u);
+    EXPECT_TRUE(r.dialogs.sawText(editTexts::kSongDataFull));
+    ASSERT_TRUE(r.manager.save());
+    r.library.dir[1] = common::GetFilenameData(r.manager.selectedFile(), {});
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.openSongData();
+    EXPECT_EQ(r.manager.songCategories().size(), 11u);
+}
+
 TEST(LibraryManagerSave, ACartOnAirIsNotRenamed) {
     ManagerRig r;
     const fs::path a = r.addCart(1, "1000", "S");
