@@ -15,6 +15,8 @@
 // trailer tag: the last 400 bytes, the letters "VLMR" and the 33 fields in fixed widths,
 // Windows-1252, blank-padded, without separators. (Older installations kept each field in memory as
 // a length byte and its capacity, 33 + 396 = 429 bytes; that form is never stored.)
+// Field 23 may also hold a song's numbered categories: one byte per category whose code is the
+// category number (1 to 20). No file name can carry those bytes, so the record keeps them.
 namespace common {
 
 enum class VelmoraField : std::size_t {
@@ -77,10 +79,43 @@ private:
     std::array<std::string, kVelmoraFieldCount> fields_{};
 };
 
+// Field 23 split: the song card is its printable text (the category codes and attributes a file
+// name carries in brackets), the numbered categories its bytes of code 1 to 20, which no song
+// card holds. A field with only a song card reads as before, with no numbered categories.
+bool isNumberedCategoryByte(char c);
+std::string songCardOfField(std::string_view field);
+std::string daypartOfField(std::string_view field);
+// The field with its numbered-category bytes replaced by `daypart`, its song card kept.
+std::string fieldWithDaypart(std::string_view field, std::string_view daypart);
+
 // The trailer tag over the last bytes of a file: present only when "VLMR" (exact case) starts
-// exactly 400 bytes before the end. The fields keep their blank padding. The station only reads
-// it: other programs write it.
+// exactly 400 bytes before the end. The fields keep their blank padding; control bytes become
+// blanks, except the numbered-category bytes (1 to 20) of field 23.
 std::optional<VelmoraAudioRecord> readVelmoraFooter(ByteView tail);
+
+// The 400 bytes of the trailer tag of a record: "VLMR", then each field in Windows-1252, cut to
+// its width and padded with blanks.
+std::array<unsigned char, kVelmoraFooterBytes> buildVelmoraFooter(const VelmoraAudioRecord& record);
+
+// The numbered categories the file's trailer tag holds in field 23 (empty without a trailer).
+std::string numberedCategoriesOfFile(const std::filesystem::path& file);
+
+// Whether the file ends with a trailer tag (false also when it cannot be read).
+bool hasVelmoraFooter(const std::filesystem::path& file);
+
+// Puts the record's trailer tag at the very end of the file: over the one that ends it, else
+// appended (after an ID3v1 tag, which its readers find in front of the trailer). The audio is
+// not touched; an append that fails part way is cut off again. False, with `error`, when the
+// file could not be written.
+bool writeVelmoraFooter(const std::filesystem::path& file, const VelmoraAudioRecord& record,
+                        std::string* error = nullptr);
+
+// A file renamed to the coded name `newName`: when it carries a trailer tag, the fields the name
+// holds (cart, title, artist, song card, times, type, dates, run time) are written into it from
+// the new name, the others (numbered categories among them) kept, so that the trailer never
+// tells older data than the name. True when there was nothing to do or the trailer was written.
+bool refreshVelmoraFooterFromName(const std::filesystem::path& file, const std::string& newName,
+                                  std::string* error = nullptr);
 
 // The fields of a coded file name as the cart file-name parser returns them.
 struct ParsedFileName {

@@ -1,6 +1,7 @@
 #include "main/library/MassRename.h"
 
 #include "common/CartFileName.h"
+#include "common/VelmoraAudioRecord.h"
 #include "main/library/AudioFileNaming.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -248,6 +249,12 @@ std::optional<fs::path> MassRename::AutoRenameFile(const fs::path& path) {
     const fs::path target = current.parent_path() / newName;
     if (target != current) {
         std::string error;
+        // A trailer tag the file carries takes the new name's data first, so that readers
+        // preferring the trailer never find the old cart, title or categories.
+        if (!common::refreshVelmoraFooterFromName(current, newName, &error)) {
+            skip(current, "its trailer tag cannot be written (" + error + ")");
+            return std::nullopt;
+        }
         // Another file under the new name is never replaced: the file keeps its name.
         if (!platform::renameNoReplace(current, target, &error)) {
             skip(current, "cannot rename to " + newName + " (" + error + ")");

@@ -132,6 +132,10 @@ common::VelmoraAudioRecord packVelmoraFields(const common::VelmoraAudioRecord& f
         case F::StopTime:
             r.set(n, TestTime(t));
             break;
+        case F::Data:
+            // The numbered categories are bytes no name breaker can be: they stay as they are.
+            r.set(n, fieldWithDaypart(withoutNameBreakers(songCardOfField(t)), daypartOfField(t)));
+            break;
         default:
             r.set(n, withoutNameBreakers(t));
         }
@@ -256,10 +260,12 @@ std::string codedNameOfRecord(const common::VelmoraAudioRecord& r, const std::st
         const std::string v = t(f);
         return figureCount(v) == 0 ? std::string("00.0") : v;
     };
-    const std::string name =
-        t(F::CartNo) + "+" + t(F::Title) + "+" + platform::cutChars(t(F::Artist), 25) + "[" +
-        t(F::Data) + "]" + "+" + time(F::IntroVoice) + "+" + time(F::Eom) + "+" + t(F::Type) + "+" +
-        date(F::StartDate) + "+" + date(F::StopDate) + "+0+" + t(F::PlayLength) + "+";
+    // The name carries the song card only: the numbered categories stay in the record.
+    const std::string name = t(F::CartNo) + "+" + t(F::Title) + "+" +
+                             platform::cutChars(t(F::Artist), 25) + "[" +
+                             songCardOfField(r.get(F::Data)) + "]" + "+" + time(F::IntroVoice) +
+                             "+" + time(F::Eom) + "+" + t(F::Type) + "+" + date(F::StartDate) +
+                             "+" + date(F::StopDate) + "+0+" + t(F::PlayLength) + "+";
     return common::RemoveIllegalFileChars(name) + extension;
 }
 

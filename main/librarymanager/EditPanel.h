@@ -29,6 +29,11 @@ inline constexpr const char* kSaveNotAllowed =
     "be\n\ruseful to be able to view this data which may contain License information, etc.";
 inline constexpr const char* kCartInUse = "This cart number is already in use";
 inline constexpr const char* kRenameFailed = "Error- file rename failed.";
+inline constexpr const char* kSongDataFull =
+    "This song holds no more categories: its song card and numbered categories fill its 21 "
+    "characters of song data.";
+inline constexpr const char* kSongDataNotSaved =
+    "Error- the song data could not be written to the file.\n\rThe file keeps its name and data.";
 inline constexpr const char* kOver104 =
     "WARNING: The runtime you entered was > 104% of real length so it was changed to = 104%";
 inline constexpr const char* kUnder96 =

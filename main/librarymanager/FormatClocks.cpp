@@ -3,7 +3,10 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include "common/TimeText.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace kestrane::librarymanager {
 
@@ -181,35 +184,42 @@ std::string daypartData(std::string_view daypart) {
     return out;
 }
 
-} // namespace kestrane::librarymanager
-
-namespace kestrane::librarymanager {
-
-namespace {
-bool isDaypartChar(char c) {
-    const int code = static_cast<unsigned char>(c);
-    return code >= 1 && code <= kNumberedCategories;
-}
-} // namespace
-
-std::string songCardOfField(std::string_view field) {
-    std::string card;
-    for (const char c : field)
-        if (static_cast<unsigned char>(c) >= 32)
-            card += c;
-    return platform::trim(card);
+void NumberedCategoryMembers::add(const NumberedCategorySong& song, std::string_view daypart) {
+    std::array<bool, kNumberedCategories> seen{};
+    for (const char c : daypart) {
+        const int n = static_cast<unsigned char>(c);
+        if (n < 1 || n > kNumberedCategories || seen[static_cast<std::size_t>(n - 1)])
+            continue;
+        seen[static_cast<std::size_t>(n - 1)] = true;
+        songs[static_cast<std::size_t>(n - 1)].push_back(song);
+    }
 }
 
-std::string daypartOfField(std::string_view field) {
-    std::string daypart;
-    for (const char c : field)
-        if (isDaypartChar(c))
-            daypart += c;
-    return daypart;
+std::vector<std::string> NumberedCategoryMembers::countLines() const {
+    std::vector<std::string> lines;
+    for (const auto& members : songs) {
+        std::string count = std::to_string(members.size());
+        std::string line = std::string(10 - std::min<std::size_t>(10, count.size()), ' ') + count;
+        if (!members.empty()) {
+            long long sum = 0;
+            for (const auto& song : members)
+                sum += song.tenths;
+            const auto mean = static_cast<std::int32_t>(
+                std::llround(static_cast<double>(sum) / static_cast<double>(members.size())));
+            line += "   " + common::TenthsToRunTime(mean).substr(3);
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
-std::string fieldWithDaypart(std::string_view field, std::string_view daypart) {
-    return songCardOfField(field) + std::string(daypart);
+std::vector<std::string> NumberedCategoryMembers::songLines(int number) const {
+    std::vector<std::string> lines;
+    if (number < 1 || number > kNumberedCategories)
+        return lines;
+    for (const auto& song : songs[static_cast<std::size_t>(number - 1)])
+        lines.push_back(platform::padChars(song.cart, 9) + song.title);
+    return lines;
 }
 
 } // namespace kestrane::librarymanager

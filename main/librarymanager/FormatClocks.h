@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/VelmoraAudioRecord.h"
+
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -128,13 +131,28 @@ DecodedDaypart DisplayDaypart(std::string_view daypart,
 // "Data:": the daypart's character codes as numbers joined by "-" ("1-3-12").
 std::string daypartData(std::string_view daypart);
 
-// Field 23 of a cart holds both the song card and the daypart string: the song card is its
-// printable text (the category codes and attributes that the file name carries in brackets), the
-// daypart its characters of code 1 to 20, which no song card holds. A stored field with only a
-// song card reads as before, with an empty daypart.
-std::string songCardOfField(std::string_view field);
-std::string daypartOfField(std::string_view field);
-// The field with its daypart characters replaced by `daypart`, its song card kept.
-std::string fieldWithDaypart(std::string_view field, std::string_view daypart);
+// The songs of each numbered category (the song-data panel's "# of Songs   Avg Length" list and
+// the songs of a selected category), made from the songs' daypart strings.
+struct NumberedCategorySong {
+    std::string cart;
+    std::string title;
+    std::int32_t tenths = 0; // its run time
+};
+struct NumberedCategoryMembers {
+    std::array<std::vector<NumberedCategorySong>, kNumberedCategories> songs{};
+
+    // A song in every category its daypart names, once each.
+    void add(const NumberedCategorySong& song, std::string_view daypart);
+    // One line a category, 01 to 20: the number of songs right-aligned under "# of Songs" and,
+    // for a category with songs, their mean run time (mm:ss.t, to the tenth) under "Avg Length".
+    std::vector<std::string> countLines() const;
+    // The songs of category `number` (1..20): cart and title, in library order.
+    std::vector<std::string> songLines(int number) const;
+};
+
+// Field 23 of a cart holds both the song card and the daypart string (see the record).
+using common::daypartOfField;
+using common::fieldWithDaypart;
+using common::songCardOfField;
 
 } // namespace kestrane::librarymanager

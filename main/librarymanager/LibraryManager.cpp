@@ -97,6 +97,37 @@ void LibraryManager::openSongData() {
     // A character outside the categories ends the list there; what came before stays.
     songData_.assigned = DisplayDaypart(daypartOfField(field), categories_).lines;
     view_->showSongData(songData_.assigned);
+    loadCategoryMembers();
+}
+
+void LibraryManager::loadCategoryMembers() {
+    members_ = NumberedCategoryMembers{};
+    const library::Directory& directory = library_.directory();
+    for (int i = 1; i <= directory.LibrarySize(); ++i) {
+        const library::DirectoryInfo& entry = directory[i];
+        const std::string path = entry.Path.str();
+        if (path.empty())
+            continue;
+        const std::string daypart = common::numberedCategoriesOfFile(path);
+        if (daypart.empty())
+            continue;
+        const std::int32_t tenths = common::RunTimeToTenths("00:" + entry.Runtime.str());
+        members_.add({platform::trim(entry.Cart.str()), platform::trim(entry.Title.str()),
+                      std::max<std::int32_t>(0, tenths)},
+                     daypart);
+    }
+    view_->showCategoryCounts(members_.countLines());
+    if (shownCategory_ > 0)
+        view_->showCategorySongs(shownCategory_, members_.songLines(shownCategory_));
+}
+
+void LibraryManager::showCategorySongs(int number) {
+    if (number < 1 || number > kNumberedCategories) {
+        dialogs_.message("Error loading Music category");
+        return;
+    }
+    shownCategory_ = number;
+    view_->showCategorySongs(number, members_.songLines(number));
 }
 
 void LibraryManager::daypartChanged() {
@@ -109,6 +140,14 @@ void LibraryManager::daypartChanged() {
 void LibraryManager::addSongCategory(int number) {
     if (number < 1 || number > kNumberedCategories)
         return;
+    // The song card and the numbered categories share field 23: a category past its capacity
+    // would be cut off at the save without a word.
+    const std::size_t used =
+        songCardOfField(boxes.songCard).size() + CreateDaypart(songData_.assigned).size();
+    if (used >= common::VelmoraAudioRecord::capacity(static_cast<std::size_t>(F::Data))) {
+        dialogs_.message(editTexts::kSongDataFull);
+        return;
+    }
     songData_.add(combinedCategoryLine(number, categories_[static_cast<std::size_t>(number - 1)]));
     daypartChanged();
 }
@@ -646,6 +685,9 @@ void LibraryManager::showFile(const fs::path& file) {
         selectedFile_ = fs::path(entry.Path.str());
     fileLengthMs_ = common::GetLengthOfAudioFile(selectedFile_).milliseconds;
     boxes = displayEntry(entry, fileLengthMs_);
+    // The song's numbered categories, which no name holds, from its trailer tag.
+    boxes[F::Data] =
+        fieldWithDaypart(boxes[F::Data], common::numberedCategoriesOfFile(selectedFile_));
     takeAlbumAndIsrc(selectedFile_);
     selectedCart_ = platform::trim(boxes[F::CartNo]);
     panelCart_ = selectedCart_;
@@ -806,6 +848,23 @@ bool LibraryManager::save() {
         preview_.unload();
     }
     const fs::path oldPath = selectedFile_;
+    // Numbered categories are bytes no file name can hold: the file's trailer tag keeps them
+    // with the rest of the record. A trailer the file has already is kept up to date, so that it
+    // never tells older data than the name.
+    const bool trailerWritten =
+        !daypartOfField(record.get(F::Data)).empty() || common::hasVelmoraFooter(oldPath);
+    if (trailerWritten) {
+        std::string error;
+        if (!common::writeVelmoraFooter(oldPath, record, &error)) {
+            log_.UpdateEventLog("F", "LIBMGR", "Song data not saved", "",
+                                "The trailer tag of " + oldPath.filename().string() +
+                                    " could not be written: " + error);
+            dialogs_.message(editTexts::kSongDataNotSaved);
+            if (reopen)
+                PlayEditor();
+            return false;
+        }
+    }
     const fs::path newPath = oldPath.parent_path() / newName;
     if (!samePath(oldPath, newPath)) {
         std::string error;
@@ -840,6 +899,8 @@ bool LibraryManager::save() {
         list_.setLine(*selectedRow_, libraryListLine(entry));
         view_->showLibraryList(list_.lines(), typeLabel_);
     }
+    if (trailerWritten)
+        loadCategoryMembers();
     selectedFile_ = newPath;
     panelCart_ = newCart;
     selectedCart_ = newCart;

@@ -155,6 +155,10 @@ public:
     virtual void showHelp(const std::string& title, const platform::RichDocument& text) = 0;
     // The song-data panel open, with the song's numbered categories (its daypart string).
     virtual void showSongData(const std::vector<std::string>& assigned) = 0;
+    // The song-data panel's "# of Songs   Avg Length" list: one line a numbered category.
+    virtual void showCategoryCounts(const std::vector<std::string>& lines) = 0;
+    // The songs of numbered category `number` (1..20), one line each.
+    virtual void showCategorySongs(int number, const std::vector<std::string>& lines) = 0;
     // The "Used Cart Nos" list; `open` also opens its panel at the right of the window.
     virtual void showUsedCartNumbers(const std::vector<std::string>& numbers, bool open) = 0;
 };
@@ -186,6 +190,8 @@ public:
     void showPage(ManagerPage) override {}
     void showHelp(const std::string&, const platform::RichDocument&) override {}
     void showSongData(const std::vector<std::string>&) override {}
+    void showCategoryCounts(const std::vector<std::string>&) override {}
+    void showCategorySongs(int, const std::vector<std::string>&) override {}
     void showUsedCartNumbers(const std::vector<std::string>&, bool) override {}
 };
 
@@ -382,6 +388,11 @@ public:
     // "Data:": the daypart string's codes as numbers, in a message.
     void showDaypartData();
     const std::vector<std::string>& songCategories() const { return songData_.assigned; }
+    // A category chosen in the song-data panel: its songs listed. The lists of every category's
+    // songs are made from the library's files each time the panel opens and after a save that
+    // changes them.
+    void showCategorySongs(int number);
+    const NumberedCategoryMembers& categoryMembers() const { return members_; }
 
     const std::filesystem::path& selectedFile() const { return selectedFile_; }
     const std::string& selectedCart() const { return selectedCart_; }
@@ -470,7 +481,12 @@ private:
     std::vector<std::string> artistSongs_;
 
     void daypartChanged();
+    // The songs of each numbered category, from the daypart strings in the library files'
+    // trailer tags, shown in the panel's lists.
+    void loadCategoryMembers();
     SongCategories songData_;
+    NumberedCategoryMembers members_;
+    int shownCategory_ = 0; // the category whose songs the panel lists, 0 for none
     std::filesystem::path selectedFile_;
     std::optional<std::size_t> selectedRow_;
     std::string selectedCart_;

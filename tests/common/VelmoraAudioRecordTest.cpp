@@ -1,4 +1,6 @@
 #include "common/VelmoraAudioRecord.h"
+#include "common/Id3Tag.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "tests/support/TempDataRoot.h"
 #include "tests/support/VelmoraFooter.h"
@@ -77,6 +79,64 @@ TEST(VelmoraFooter, WindowsTextBecomesUtf8AndBack) {
     const auto rec = common::readVelmoraFooter(common::bytesOf(image));
     EXPECT_EQ(platform::trim(rec->get(VelmoraField::Title)), "Café");
     EXPECT_EQ(testsupport::velmoraFooter(*rec), image);
+}
+
+// Field 23 keeps a song's numbered categories (bytes 1 to 20) behind its song card; the same
+// bytes in any other field, and other control bytes in field 23, read as blanks.
+TEST(VelmoraFooter, TheDataFieldKeepsNumberedCategoryBytes) {
+    std::vector<std::string> values(33);
+    values[0] = "C1";
+    values[1] = std::string("T\x01t");
+    values[22] = std::string("03K\x01\x03\x0c\x1f\x14");
+    const auto rec = common::readVelmoraFooter(common::bytesOf(footerImage(values)));
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(platform::trim(rec->get(VelmoraField::Title)), "T t");
+    const std::string data = rec->get(VelmoraField::Data);
+    EXPECT_EQ(common::songCardOfField(data), "03K");
+    EXPECT_EQ(common::daypartOfField(data), std::string("\x01\x03\x0c\x14"));
+    EXPECT_EQ(data.substr(0, 9), std::string("03K\x01\x03\x0c \x14 "));
+}
+
+// The Library Manager puts a record's trailer tag at the end of a file: appended once, written
+// over where it stands the next time, and after an ID3v1 tag, which its reader still finds. The
+// audio in front is never touched; a file that cannot be opened is told of.
+TEST(VelmoraFooter, WrittenAtTheEndOfTheFileOnce) {
+    testsupport::TempDataRoot root;
+    const auto file = root.path() / "C1+Song+Singer[03K]+00.0+00.0+M+++0+00_01_0+.wav";
+    const std::string audio(1000, 'a');
+    const std::string id3 =
+        "TAG" + std::string(30, 'T') + std::string(30, 'A') + "Album" + std::string(90, ' ');
+    for (const bool withId3 : {false, true}) {
+        SCOPED_TRACE(withId3);
+        const std::string start = audio + (withId3 ? id3.substr(0, 128) : "");
+        testsupport::TempDataRoot::writeFile(file, start);
+        common::VelmoraAudioRecord record;
+        record.set(VelmoraField::CartNo, "C1");
+        record.set(VelmoraField::Title, "Café");
+        record.set(VelmoraField::Data, std::string("03K\x01\x03\x0c"));
+        EXPECT_FALSE(common::hasVelmoraFooter(file));
+        std::string error;
+        ASSERT_TRUE(common::writeVelmoraFooter(file, record, &error)) << error;
+        EXPECT_TRUE(common::hasVelmoraFooter(file));
+        record.set(VelmoraField::Data, std::string("\x02"));
+        ASSERT_TRUE(common::writeVelmoraFooter(file, record, &error)) << error;
+        const auto bytes = platform::readFile(file);
+        ASSERT_TRUE(bytes);
+        ASSERT_EQ(bytes->size(), start.size() + 400);
+        EXPECT_EQ(bytes->substr(0, start.size()), start);
+        EXPECT_EQ(bytes->substr(start.size()), testsupport::velmoraFooter(record));
+        const auto read = common::Read_VelmoraAudioRecord_FromFile("ALL", file);
+        EXPECT_EQ(platform::trim(read.get(VelmoraField::Title)), "Café");
+        // Only numbered categories: the song card comes from the name.
+        EXPECT_EQ(read.get(VelmoraField::Data), std::string("03K\x02"));
+        if (withId3) {
+            EXPECT_EQ(common::GetID3Data(file).album, "Album");
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(common::writeVelmoraFooter(root.path() / "missing.wav",
+                                            common::VelmoraAudioRecord{}, &error));
+    EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
 }
 
 TEST(VelmoraRecord, FieldsAreCutToCapacity) {

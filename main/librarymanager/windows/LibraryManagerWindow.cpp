@@ -753,10 +753,13 @@ void LibraryManagerWindow::buildTagTextPanel() {
 }
 
 void LibraryManagerWindow::buildSongDataPanel() {
-    songDataPanel_ = panel(centre_, "songdatapnl", {150, 70, 500, 400}, "#E0D8C8");
+    // Three columns: the song's categories and the buttons that change them, the category
+    // picker, and each category's song count and mean length; under the last two, the songs of
+    // the category chosen in either.
+    songDataPanel_ = panel(centre_, "songdatapnl", {50, 40, 700, 520}, "#E0D8C8");
     label(songDataPanel_, "songdatatitlelbl", {8, 4, 300, 18}, "Song Data")
         ->setStyleSheet("font-weight: bold");
-    auto* close = button(songDataPanel_, "songdataclose", {472, 4, 20, 20}, "X");
+    auto* close = button(songDataPanel_, "songdataclose", {672, 4, 20, 20}, "X");
     connect(close, &QPushButton::clicked, songDataPanel_, &QWidget::hide);
     label(songDataPanel_, "songdataassignedlbl", {8, 28, 180, 16}, "Categories of this song");
     songDataAssigned_ =
@@ -770,13 +773,20 @@ void LibraryManagerWindow::buildSongDataPanel() {
         b->setFlat(true);
         b->setStyleSheet("color: #000080; text-align: left; font-weight: bold");
     }
-    auto* header =
-        label(songDataPanel_, "songdatacountlbl", {304, 28, 188, 16}, "# of Songs   Avg Length");
-    header->setFont(platform::withFixedPitch(header->font()));
     songDataPicker_ =
         designed(new QListWidget(songDataPanel_), "songdatapicker", {304, 46, 188, 300});
     auto* addSong =
         button(songDataPanel_, "addsongbtn", {304, 352, 188, 24}, "Add Song to This Category");
+    auto* header =
+        label(songDataPanel_, "songdatacountlbl", {500, 28, 192, 16}, "# of Songs   Avg Length");
+    header->setFont(platform::withFixedPitch(header->font()));
+    songDataCounts_ =
+        designed(new QListWidget(songDataPanel_), "songdatacounts", {500, 46, 192, 300});
+    songDataCounts_->setFont(platform::withFixedPitch(songDataCounts_->font()));
+    songDataSongsTitle_ = label(songDataPanel_, "songdatasongslbl", {304, 384, 388, 16}, "");
+    songDataSongs_ =
+        designed(new QListWidget(songDataPanel_), "songdatasongs", {304, 402, 388, 110});
+    songDataSongs_->setFont(platform::withFixedPitch(songDataSongs_->font()));
     const auto pickedNumber = [this] { return songDataPicker_->currentRow() + 1; };
     connect(add, &QPushButton::clicked, this,
             [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
@@ -784,6 +794,12 @@ void LibraryManagerWindow::buildSongDataPanel() {
             [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
     connect(songDataPicker_, &QListWidget::itemDoubleClicked, this,
             [this, pickedNumber] { manager_.addSongCategory(pickedNumber()); });
+    // A category chosen in the picker or the count list: the same row in the other, and its
+    // songs listed.
+    connect(songDataPicker_, &QListWidget::itemClicked, this,
+            [this, pickedNumber] { manager_.showCategorySongs(pickedNumber()); });
+    connect(songDataCounts_, &QListWidget::itemClicked, this,
+            [this] { manager_.showCategorySongs(songDataCounts_->currentRow() + 1); });
     connect(remove, &QPushButton::clicked, this,
             [this] { manager_.deleteSongCategory(songDataAssigned_->currentRow()); });
     connect(clear, &QPushButton::clicked, this, [this] { manager_.clearSongCategories(); });
@@ -799,6 +815,26 @@ void LibraryManagerWindow::showSongData(const std::vector<std::string>& assigned
     songDataPicker_->setCurrentRow(row);
     songDataPanel_->show();
     songDataPanel_->raise();
+}
+
+void LibraryManagerWindow::showCategoryCounts(const std::vector<std::string>& lines) {
+    const int row = songDataCounts_->currentRow();
+    platform::setListLines(*songDataCounts_, lines);
+    if (row >= 0 && row < songDataCounts_->count())
+        songDataCounts_->setCurrentRow(row);
+}
+
+void LibraryManagerWindow::showCategorySongs(int number, const std::vector<std::string>& lines) {
+    const int row = number - 1;
+    if (row < songDataPicker_->count())
+        songDataPicker_->setCurrentRow(row);
+    if (row < songDataCounts_->count())
+        songDataCounts_->setCurrentRow(row);
+    const QListWidgetItem* picked = songDataPicker_->item(row);
+    songDataSongsTitle_->setText(QString("Songs of %1: %2")
+                                     .arg(picked ? picked->text() : QString::number(number))
+                                     .arg(lines.size()));
+    platform::setListLines(*songDataSongs_, lines);
 }
 
 // "Used Cart Nos": the cart numbers of the library folder's files and those given since, a

@@ -100,6 +100,8 @@ public:
     void showHelp(const std::string& title, const platform::RichDocument& text) override;
     void showUsedCartNumbers(const std::vector<std::string>& numbers, bool open) override;
     void showSongData(const std::vector<std::string>& assigned) override;
+    void showCategoryCounts(const std::vector<std::string>& lines) override;
+    void showCategorySongs(int number, const std::vector<std::string>& lines) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -169,6 +171,9 @@ private:
     QWidget* songDataPanel_ = nullptr;
     QListWidget* songDataAssigned_ = nullptr;
     QListWidget* songDataPicker_ = nullptr;
+    QListWidget* songDataCounts_ = nullptr; // "# of Songs   Avg Length", a line a category
+    QLabel* songDataSongsTitle_ = nullptr;
+    QListWidget* songDataSongs_ = nullptr; // the songs of the chosen category
 
     QLineEdit* search_ = nullptr;
     std::array<std::pair<QPushButton*, SortColumn>, 4> sortButtons_{};

@@ -1,5 +1,6 @@
 #include "main/library/MassRename.h"
 
+#include "common/VelmoraAudioRecord.h"
 #include "tests/main/library/LibraryRig.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,31 @@ TEST_F(MassRenameTest, FilledBoxesReplaceTheFilesValuesAndTheChangeIsAnnounced) 
     EXPECT_EQ(library.announced[0],
               std::make_pair(ChangeKind::Deleted, coded("100", "Song", "Artist[25]")));
     EXPECT_EQ(library.announced[1], std::make_pair(ChangeKind::New, expected));
+}
+
+// A file whose trailer tag keeps what its name cannot (numbered categories, the year) is renamed
+// with its trailer brought up to date: the new cart, the new song card, the same numbered
+// categories and year. Readers that prefer the trailer then find the name's data.
+TEST_F(MassRenameTest, ATrailerTagTakesTheNewNamesData) {
+    const std::string name = coded("100", "Song", "Artist[25]");
+    rig.add(name);
+    common::VelmoraAudioRecord record;
+    record.set(common::VelmoraField::CartNo, "100");
+    record.set(common::VelmoraField::Title, "Song");
+    record.set(common::VelmoraField::Year, "1999");
+    record.set(common::VelmoraField::Data, std::string("25\x01\x0c"));
+    std::string error;
+    ASSERT_TRUE(common::writeVelmoraFooter(rig.library / name, record, &error)) << error;
+    rename.boxes.cartNumber = {"7", "4"};
+    rename.boxes.addCategories = "3";
+    const auto renamed = rename.AutoRenameFile(rig.library / name);
+    ASSERT_TRUE(renamed);
+    const auto read = common::Read_VelmoraAudioRecord_FromFile("ALL", *renamed);
+    EXPECT_EQ(platform::trim(read.get(common::VelmoraField::CartNo)), "7000");
+    EXPECT_EQ(platform::trim(read.get(common::VelmoraField::Artist)), "Artist");
+    EXPECT_EQ(read.get(common::VelmoraField::Year), "1999");
+    EXPECT_EQ(common::songCardOfField(read.get(common::VelmoraField::Data)), "235");
+    EXPECT_EQ(common::daypartOfField(read.get(common::VelmoraField::Data)), "\x01\x0c");
 }
 
 // "Start:" is read as a whole number: the numbers run from Start x 10^(Width-1) upward, past

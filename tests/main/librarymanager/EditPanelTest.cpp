@@ -51,14 +51,22 @@ TEST(EditPanel, FieldChecksGiveTheirDefaultsForMalformedTexts) {
         EXPECT_EQ(c.check(c.in), c.out) << c.in;
 }
 
-TEST(EditPanel, DateBoxWithoutEightFiguresIsSavedAsTheDefault) {
+// A music cart's boxes as the operator fills them.
+EditBoxes musicCart(const std::string& cart, const std::string& title, const std::string& artist,
+                    const std::string& playLength) {
     EditBoxes b = clearedEditBoxes();
-    b[F::CartNo] = "1234";
-    b[F::Title] = "Song";
+    b[F::CartNo] = cart;
+    b[F::Title] = title;
+    b[F::Artist] = artist;
     b[F::Type] = "M";
+    b[F::PlayLength] = playLength;
+    return b;
+}
+
+TEST(EditPanel, DateBoxWithoutEightFiguresIsSavedAsTheDefault) {
+    EditBoxes b = musicCart("1234", "Song", "", "03_00_0");
     b[F::StartDate] = "1_5_2024";
     b[F::StopDate] = "02_01_2030";
-    b[F::PlayLength] = "03_00_0";
     const auto r = recordFromBoxes(b);
     EXPECT_EQ(r.get(F::StartDate), "12/31/2000");
     EXPECT_EQ(r.get(F::StopDate), "02/01/2030");
@@ -67,17 +75,28 @@ TEST(EditPanel, DateBoxWithoutEightFiguresIsSavedAsTheDefault) {
 }
 
 TEST(EditPanel, EmptySongCardGivesEmptyBracketsAndFieldsLoseNameBreakers) {
-    EditBoxes b = clearedEditBoxes();
-    b[F::CartNo] = "77";
-    b[F::Title] = "A+B\x01title";
-    b[F::Artist] = "Someone";
-    b[F::Type] = "M";
+    EditBoxes b = musicCart("77", "A+B\x01title", "Someone", "01_00_0");
     b[F::IntroVoice] = "  . ";
-    b[F::PlayLength] = "01_00_0";
     const auto r = recordFromBoxes(b);
     EXPECT_EQ(r.get(F::Title), "A_B_title");
     const std::string name = codedNameOfRecord(r, ".mp3");
     EXPECT_EQ(name, "77+A_B_title+Someone[]+00.0+00.0+M+12_31_2000+12_31_2099+0+01_00_0+.mp3");
+}
+
+// The numbered categories ride in field 23 behind the song card but never reach the name.
+TEST(EditPanel, NumberedCategoriesStayInTheRecordOutOfTheName) {
+    EditBoxes b = musicCart("2001", "Tone in A", "Demo Tones", "00_20_0");
+    b[F::Data] = std::string("\x01\x03\x0c");
+    for (const char* card : {"", "03K-MB"}) {
+        b.songCard = card;
+        const auto r = recordFromBoxes(b);
+        EXPECT_EQ(r.get(F::Data), std::string(card) + "\x01\x03\x0c");
+        EXPECT_EQ(codedNameOfRecord(r, ".wav"), "2001+Tone in A+Demo Tones[" + std::string(card) +
+                                                    "]+00.0+00.0+M+12_31_2000+12_31_2099+0+"
+                                                    "00_20_0+.wav");
+        // Packing a record read back (as the trailer gives it, padded) keeps them too.
+        EXPECT_EQ(packVelmoraFields(r).get(F::Data), r.get(F::Data));
+    }
 }
 
 TEST(EditPanel, SpotsLoseIntroAndExtro) {

@@ -193,6 +193,66 @@ TEST(LibraryManagerSave, ANewNumberRenamesFileAndTaggedTextThenAnnounces) {
     EXPECT_EQ(common::GetID3Data(r.manager.selectedFile()).album.str(), "Album");
 }
 
+// A song's numbered categories are bytes no file name can hold: the save keeps them in the
+// file's trailer tag with the rest of the record, the name carries the song card alone (no
+// placeholder), and the song opened again shows the same categories. A cart saved without any
+// gets no trailer: its bytes stay as they were.
+TEST(LibraryManagerSave, NumberedCategoriesAreKeptInTheTrailerTagNotTheName) {
+    ManagerRig r;
+    r.addCart(1, "1000", "M", 10.0);
+    const fs::path spot = r.addCart(2, "2000", "S", 10.0);
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.boxes.songCard = "03K";
+    for (const int number : {12, 1, 3})
+        r.manager.addSongCategory(number);
+    ASSERT_TRUE(r.manager.save());
+    const std::string name = r.manager.selectedFile().filename().string();
+    EXPECT_EQ(common::GetTextFromFilename(name), "Artist[03K]") << name;
+    EXPECT_TRUE(common::hasVelmoraFooter(r.manager.selectedFile()));
+    ASSERT_EQ(r.library.changes.size(), 1u);
+
+    // The directory takes the renamed file, as the library's change does.
+    r.library.dir[1] = common::GetFilenameData(r.manager.selectedFile(), {});
+    r.loadAll();
+    r.manager.selectLibraryLine(1);
+    r.manager.selectLibraryLine(0);
+    EXPECT_EQ(r.manager.boxes.songCard, "03K");
+    r.manager.openSongData();
+    EXPECT_EQ(r.manager.songCategories(),
+              (std::vector<std::string>{"01) Category 01", "03) Category 03", "12) Category 12"}));
+    r.dialogs.shown.clear();
+    r.manager.showDaypartData();
+    EXPECT_TRUE(r.dialogs.sawText("1-3-12"));
+
+    const auto spotBytes = platform::readFile(spot);
+    r.manager.selectLibraryLine(1);
+    r.manager.boxes[F::Title] = "Renamed";
+    ASSERT_TRUE(r.manager.save());
+    EXPECT_FALSE(common::hasVelmoraFooter(r.manager.selectedFile()));
+    EXPECT_EQ(platform::readFile(r.manager.selectedFile()), spotBytes);
+}
+
+// The song card and the numbered categories share 21 characters: a category that would not fit
+// is refused with a message, so that no save cuts it off.
+TEST(LibraryManagerSave, ACategoryPastTheSongDataIsRefused) {
+    ManagerRig r;
+    r.addCart(1, "1000", "M", 10.0);
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.boxes.songCard = "0123456-MA"; // 10 characters
+    for (int number = 1; number <= 12; ++number)
+        r.manager.addSongCategory(number);
+    EXPECT_EQ(r.manager.songCategories().size(), 11u);
+    EXPECT_TRUE(r.dialogs.sawText(editTexts::kSongDataFull));
+    ASSERT_TRUE(r.manager.save());
+    r.library.dir[1] = common::GetFilenameData(r.manager.selectedFile(), {});
+    r.loadAll();
+    r.manager.selectLibraryLine(0);
+    r.manager.openSongData();
+    EXPECT_EQ(r.manager.songCategories().size(), 11u);
+}
+
 TEST(LibraryManagerSave, ACartOnAirIsNotRenamed) {
     ManagerRig r;
     const fs::path a = r.addCart(1, "1000", "S");

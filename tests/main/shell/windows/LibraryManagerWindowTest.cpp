@@ -640,6 +640,159 @@ TEST_F(LibraryManagerWindowTest, TheSongDataPanelKeepsASongsNumberedCategories) 
     }
 }
 
+namespace {
+
+// A station that schedules music by clocks, its Library Manager on screen at `screen` with the
+// edit panel open: the station's songs are the carts `carts`, each of 12 s.
+struct SongDataStation {
+    SongDataStation(QSize screen, const std::vector<CartSpec>& carts,
+                    const std::vector<std::pair<std::string, std::string>>& storedFiles = {}) {
+        StationScenario::Options options;
+        options.setupFiles = {{"Music Scheduling.txt", ""}, {"Categories", "Rock\r\nGold\r\n"}};
+        w = std::make_unique<testsupport::WindowsOnScenario>(options);
+        for (const CartSpec& c : carts)
+            w->s.addCart(c);
+        for (const auto& [name, bytes] : storedFiles)
+            testsupport::writeBytes(w->s.libraryFolder() / name, bytes);
+        w->s.scanLibrary();
+        w->hangWindows(screen);
+        testsupport::chooseFromMainMenu(*w->window, "exitpnlbtn");
+        testsupport::placeAsLaidOut(window(), screen);
+        testsupport::click(find("editdatabtn"));
+    }
+    librarymanager::LibraryManagerWindow& window() { return *w->windows->libraryManager(); }
+    template <typename T = QWidget> T* find(const char* name) {
+        return findNamed<T>(window(), name);
+    }
+    // The library list's line of `cart` chosen and its song data opened with "#".
+    void openSongData(const std::string& cart) {
+        auto* list = find<QListWidget>("filenamelistbox");
+        int row = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (trimmedCart(list->item(i)) == cart)
+                row = i;
+        ASSERT_GE(row, 0) << cart;
+        testsupport::clickLine(list, row);
+        window().tick();
+        auto* open = find("songdatabtn");
+        ASSERT_TRUE(testsupport::reachable(open));
+        testsupport::click(open);
+        ASSERT_TRUE(find("songdatapnl")->isVisible());
+    }
+    std::vector<std::string> lines(const char* list) {
+        std::vector<std::string> out;
+        auto* l = find<QListWidget>(list);
+        for (int i = 0; i < l->count(); ++i)
+            out.push_back(l->item(i)->text().toStdString());
+        return out;
+    }
+    std::filesystem::path fileOf(const std::string& cart) {
+        const int at = w->s.dirOf(cart);
+        return at > 0 ? std::filesystem::path(w->s.directory[at].Path.str())
+                      : std::filesystem::path();
+    }
+
+    std::unique_ptr<testsupport::WindowsOnScenario> w;
+};
+
+CartSpec song(const std::string& cart, const std::string& title, const std::string& text) {
+    CartSpec c(cart, 12.0);
+    c.title = title;
+    c.text = text;
+    return c;
+}
+
+} // namespace
+
+// A song's numbered categories chosen with "#" and saved stay with the song: its file name
+// carries the song card alone, with no placeholder for them, and the program started again over
+// the saved file shows the same categories ("Data:" 1-3-12). The song card's categories still
+// reach the music category directory that schedules songs by category.
+TEST_F(LibraryManagerWindowTest, NumberedCategoriesSavedAreShownAgainAfterARestart) {
+    std::pair<std::string, std::string> saved; // the song's file as the save left it
+    {
+        SongDataStation st(kScreen, {song("2001", "Tone in A", "Demo Tones[03]")});
+        st.openSongData("2001");
+        auto* picker = st.find<QListWidget>("songdatapicker");
+        for (const int row : {0, 2, 11}) {
+            testsupport::clickLine(picker, row);
+            testsupport::click(st.find("songdataaddbtn"));
+        }
+        ASSERT_EQ(st.lines("assignedlist"),
+                  (std::vector<std::string>{"01) Rock", "03) Category 03", "12) Category 12"}));
+        testsupport::click(st.find("songdataclose"));
+        testsupport::click(st.find("savebtn"));
+        const std::filesystem::path file = st.fileOf("2001");
+        ASSERT_FALSE(file.empty());
+        const std::string name = file.filename().string();
+        EXPECT_EQ(common::GetTextFromFilename(name), "Demo Tones[03]") << name;
+        EXPECT_EQ(st.w->s.directory[st.w->s.dirOf("2001")].Text.str(), "Demo Tones[03]");
+        saved = {name, platform::readFile(file).value_or("")};
+    }
+    // The program started again over the saved file.
+    SongDataStation again(kScreen, {}, {saved});
+    ASSERT_GT(again.w->s.dirOf("2001"), 0);
+    EXPECT_EQ(again.w->s.directory[again.w->s.dirOf("2001")].Text.str(), "Demo Tones[03]");
+    EXPECT_EQ(again.w->s.program->categories->GetNumberOfSongsByCategory("3"), 1);
+    again.openSongData("2001");
+    EXPECT_EQ(again.find<QLineEdit>("catbox2")->text(), "03");
+    EXPECT_EQ(again.lines("assignedlist"),
+              (std::vector<std::string>{"01) Rock", "03) Category 03", "12) Category 12"}));
+    again.w->s.dialogs.shown.clear();
+    testsupport::click(again.find("songdatadatalbl"));
+    ASSERT_EQ(again.w->s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(again.w->s.dialogs.shown[0].text, "1-3-12");
+}
+
+// The song-data panel lists each numbered category's song count and mean length under
+// "# of Songs   Avg Length", and a category clicked there (or in the picker) lists its songs.
+// A song saved into a category is counted and listed at once. Picture at 1024 x 768.
+TEST_F(LibraryManagerWindowTest, TheSongDataPanelListsACategorysSongs) {
+    const QSize screen(1024, 768);
+    SongDataStation st(screen, {song("2001", "Tone in A", "Demo Tones"),
+                                song("2002", "Tone in B", "Demo Tones"),
+                                song("2003", "Tone in C", "Demo Tones")});
+    // Two songs put into category 03 and saved, one of them also into 12.
+    for (const std::string cart : {"2001", "2003"}) {
+        st.openSongData(cart);
+        auto* picker = st.find<QListWidget>("songdatapicker");
+        testsupport::clickLine(picker, 2);
+        testsupport::click(st.find("addsongbtn"));
+        if (cart == "2003") {
+            testsupport::clickLine(picker, 11);
+            testsupport::click(st.find("addsongbtn"));
+        }
+        testsupport::click(st.find("songdataclose"));
+        testsupport::click(st.find("savebtn"));
+    }
+    st.openSongData("2002");
+    EXPECT_EQ(st.find<QLabel>("songdatacountlbl")->text(), "# of Songs   Avg Length");
+    auto* counts = st.find<QListWidget>("songdatacounts");
+    ASSERT_EQ(counts->count(), 20);
+    EXPECT_TRUE(testsupport::reachable(counts));
+    EXPECT_EQ(st.lines("songdatacounts")[0], "         0");
+    EXPECT_EQ(st.lines("songdatacounts")[2], "         2   00:12.0");
+    EXPECT_EQ(st.lines("songdatacounts")[11], "         1   00:12.0");
+    testsupport::clickLine(counts, 2);
+    EXPECT_EQ(st.lines("songdatasongs"),
+              (std::vector<std::string>{"2001     Tone in A", "2003     Tone in C"}));
+    EXPECT_EQ(st.find<QListWidget>("songdatapicker")->currentRow(), 2);
+    EXPECT_EQ(st.find<QLabel>("songdatasongslbl")->text(), "Songs of 03) Category 03: 2");
+    EXPECT_TRUE(testsupport::reachable(st.find("songdatasongs")));
+    testsupport::saveWindowOnScreen(st.window(), screen, "library-manager-category-songs-1024x768");
+    // The picker chooses too.
+    testsupport::clickLine(st.find<QListWidget>("songdatapicker"), 11);
+    EXPECT_EQ(st.lines("songdatasongs"), (std::vector<std::string>{"2003     Tone in C"}));
+    EXPECT_EQ(counts->currentRow(), 11);
+    // This song saved into category 12 joins its list at once.
+    testsupport::click(st.find("addsongbtn"));
+    testsupport::click(st.find("songdataclose"));
+    testsupport::click(st.find("savebtn"));
+    EXPECT_EQ(st.lines("songdatasongs"),
+              (std::vector<std::string>{"2002     Tone in B", "2003     Tone in C"}));
+    EXPECT_EQ(st.lines("songdatacounts")[11], "         2   00:12.0");
+}
+
 // On a station that schedules music by clocks ("Music Scheduling.txt"), "Music Clocks" opens
 // the clock panel with its category names: a picked category's name shows in the name box, and
 // "Save" renames it in the pickers and in the file "KestraneSetup/Categories" (twenty lines, the
