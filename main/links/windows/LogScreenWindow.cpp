@@ -25,6 +25,7 @@ std::uint32_t frameColour(std::uint32_t rgb) {
 }
 
 constexpr std::uint32_t kPathColour = 14079702; // `sortlogpnl`, `logpathpnl`
+constexpr std::uint32_t kTitleBlue = 0xFF0000;  // the display's heading `Label539`
 
 QListWidget* list(QWidget* parent, const char* name, QRect design, schedules::PanelLook& look) {
     auto* l = designed(new QListWidget(parent), name, design);
@@ -155,6 +156,7 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
 
     byCart_->hide();
     byDate_->hide();
+    title_ = logDisplay.findChild<QLabel*>("Label539", Qt::FindDirectChildrenOnly);
 }
 
 LogScreenWindow::~LogScreenWindow() {
@@ -180,6 +182,23 @@ void LogScreenWindow::detach() {
 void LogScreenWindow::screenShown() {
     if (screen_)
         screen_->screenChosen();
+}
+
+void LogScreenWindow::showTitle(bool logShown) {
+    logShown_ = logShown;
+    paintTitle();
+}
+
+void LogScreenWindow::paintTitle() {
+    if (!title_)
+        return;
+    // The log screen's title greys while the plain log file shows.
+    const bool plain = logShown_ && screen_ && screen_->mode() == LogScreen::Mode::Plain;
+    const std::uint32_t colour = plain ? sc::kGray : kTitleBlue;
+    if (colour != titleColour_) {
+        titleColour_ = colour;
+        look_.setBackground(*title_, colour);
+    }
 }
 
 void LogScreenWindow::buildOnAirLogs(QWidget& host) {
@@ -287,6 +306,7 @@ void LogScreenWindow::showState() {
     if (errors && !wasErrors)
         showErrorPage();
     columns_->setVisible(recent || mode == LogScreen::Mode::Total);
+    paintTitle();
     filterLabel_->setVisible(mode == LogScreen::Mode::Total);
     filter_->setVisible(mode == LogScreen::Mode::Total);
     byCart_->setVisible(spot);
