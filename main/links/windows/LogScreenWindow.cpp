@@ -24,8 +24,9 @@ std::uint32_t frameColour(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-constexpr std::uint32_t kPathColour = 14079702; // `sortlogpnl`, `logpathpnl`
-constexpr std::uint32_t kTitleBlue = 0xFF0000;  // the display's heading `Label539`
+constexpr std::uint32_t kPathColour = 14079702;  // `sortlogpnl`, `logpathpnl`
+constexpr std::uint32_t kTitleBlue = 0xFF0000;   // the display's heading `Label539`
+constexpr std::uint32_t kShadowColour = 4144959; // the floating panels' shadows
 
 QListWidget* list(QWidget* parent, const char* name, QRect design, schedules::PanelLook& look) {
     auto* l = designed(new QListWidget(parent), name, design);
@@ -132,8 +133,12 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
     hint->setWordWrap(true);
     tools_->hide();
 
-    // "Loading Log": the progress of a view being filled and its "Stop".
-    loading_ = designed(new QLabel(&logpnl), "loadinglogprogresspnl", QRect(100, 180, 212, 62));
+    // "Loading Log": the progress of a view being filled and its "Stop", over its shadow.
+    const QRect loadingPlace(100, 180, 212, 62);
+    loadingShadow_ = designed(new QLabel(&logpnl), "logschadow", loadingPlace.translated(15, 12));
+    look_.paint(*loadingShadow_, kShadowColour, std::nullopt, Edge::Flat);
+    loadingShadow_->hide();
+    loading_ = designed(new QLabel(&logpnl), "loadinglogprogresspnl", loadingPlace);
     look_.paint(*loading_, sc::kPanel, std::nullopt, Edge::Raised);
     label(loading_, "Label540", {4, 2, 120, 18}, "Loading Log", sc::kWhite, 9, true)
         ->installEventFilter(this);
@@ -326,9 +331,12 @@ void LogScreenWindow::showState() {
     path_->setText(QString::fromStdString(screen_->pathText()));
     path_->setVisible(!recent && !errors && mode != LogScreen::Mode::Plain);
     tools_->setVisible(screen_->selectionToolsShown() && !recent && !errors);
+    loadingShadow_->setVisible(screen_->loading());
     loading_->setVisible(screen_->loading());
-    if (screen_->loading())
+    if (screen_->loading()) {
+        loadingShadow_->raise();
         loading_->raise();
+    }
     const QRect d = bar_->property("design").toRect();
     const double scale = d.height() > 0 ? bar_->height() / static_cast<double>(d.height()) : 1.0;
     bar_->resize(static_cast<int>(screen_->progressWidth() * scale), bar_->height());

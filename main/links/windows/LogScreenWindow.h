@@ -75,6 +75,7 @@ private:
     QLabel* byDate_ = nullptr;
     QLabel* tools_ = nullptr;
     QLabel* loading_ = nullptr;
+    QLabel* loadingShadow_ = nullptr;
     QLabel* bar_ = nullptr;
     QLabel* selectionPanel_ = nullptr;
     QLabel* title_ = nullptr;
