@@ -27,8 +27,8 @@ public:
     void detach();
     // The LOG screen was chosen.
     void screenShown();
-    // The right-hand display's heading `title` (built before this window) shows which screen
-    // is in front; `logShown`: the log screen is. Over the plain log it is grey, else blue.
+    // The right-hand display's heading `Label539` (built before this window) names the screen
+    // in front; `logShown`: the log screen is. Over the plain log it is grey, else blue.
     void showTitle(bool logShown);
     // The on-air screen's LOGS view in `host` (`rightpnl5`): the "Event Log", the lines the
     // event log takes as they come, the "Change Log", the on-air log list with its column
