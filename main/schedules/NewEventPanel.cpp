@@ -18,11 +18,30 @@ playback::EventTexts eventTexts(const EventFields& f) {
     return event;
 }
 
-std::vector<std::string> newEventKinds(bool longForm) {
-    std::vector<std::string> kinds = LoadEventListBox(longForm);
-    std::erase(kinds, std::string(kExistingAudio));
+const std::vector<NewEventKind>& newEventKinds() {
+    static const std::vector<NewEventKind> kinds = {
+        {"Audio Event (not produced)", kNewAudio},
+        {"Source Switcher Event", "Source Switcher Event"},
+        {"Serial Command Event", "Serial Command Event"},
+        {"Start Satellite Mode", "Start Satellite Mode"},
+        {"Stop Satellite Mode", "Stop Satellite Mode"},
+        {"Floating Break", "Floating Break"},
+        {"Manual Break", "Manual Break"},
+        {"Timed Break", "Timed Break"},
+        {"Note", "Note"}};
     return kinds;
 }
+
+namespace {
+
+std::vector<std::string> kindCaptions() {
+    std::vector<std::string> captions;
+    for (const NewEventKind& k : newEventKinds())
+        captions.emplace_back(k.caption);
+    return captions;
+}
+
+} // namespace
 
 // Until a window attaches itself the panel shows nothing.
 class NewEventPanel::NoView final : public NewEventPanelView {
@@ -34,13 +53,13 @@ public:
 NewEventPanel::NewEventPanel(EventManager& boxes, const EventManagerSettings& settings,
                              NewEventTargets& targets)
     : boxes_(boxes), settings_(settings), targets_(targets), noView_(std::make_unique<NoView>()),
-      view_(noView_.get()) {}
+      view_(noView_.get()), captions_(kindCaptions()) {}
 
 NewEventPanel::~NewEventPanel() = default;
 
 void NewEventPanel::attachView(NewEventPanelView& view) {
     view_ = &view;
-    view_->showKinds(kinds_);
+    view_->showKinds(captions_);
     view_->showPanel(shown_);
 }
 
@@ -52,8 +71,6 @@ void NewEventPanel::open() {
     // The boxes follow the options of the scheduler's event manager (source names, rotation
     // question, long-form kind), which the setup may have changed since the panel last showed.
     boxes_.settings = settings_;
-    kinds_ = newEventKinds(settings_.longForm);
-    view_->showKinds(kinds_);
     boxes_.SetupEventManager(boxes_.kind());
     if (!shown_) {
         shown_ = true;
@@ -71,9 +88,17 @@ void NewEventPanel::close() {
 }
 
 void NewEventPanel::kindChosen(int line) {
-    if (line < 0 || static_cast<std::size_t>(line) >= kinds_.size())
+    const auto& kinds = newEventKinds();
+    if (line < 0 || static_cast<std::size_t>(line) >= kinds.size())
         return;
-    boxes_.SetupEventManager(kinds_[static_cast<std::size_t>(line)]);
+    boxes_.SetupEventManager(kinds[static_cast<std::size_t>(line)].kind);
+}
+
+int NewEventPanel::lineOfKind(const std::string& kind) const {
+    const auto& kinds = newEventKinds();
+    const auto at = std::find_if(kinds.begin(), kinds.end(),
+                                 [&](const NewEventKind& k) { return kind == k.kind; });
+    return at == kinds.end() ? -1 : static_cast<int>(at - kinds.begin());
 }
 
 bool NewEventPanel::loadEventToPlayList() {

@@ -13,9 +13,15 @@ namespace kestrane::schedules {
 // text, run time, type, intro, extro, trigger and timed start.
 playback::EventTexts eventTexts(const EventFields& fields);
 
-// The new-event panel's kinds (`SPECIALLISTBOX`): the event manager's kinds without
-// "Audio Event (existing)", which a cart picked in the panel's audio list sets up instead.
-std::vector<std::string> newEventKinds(bool longForm);
+// A line of the new-event panel's kind list (`SPECIALLISTBOX`): its caption and the event
+// manager's kind it sets up, whose name the stored events keep.
+struct NewEventKind {
+    const char* caption;
+    const char* kind;
+};
+// The nine kinds an operator composes by hand; a library cart comes from the panel's audio list
+// instead, and the music, drop, spot and game kinds belong to the week schedule.
+const std::vector<NewEventKind>& newEventKinds();
 
 // Where the new-event panel's events go, and what it opens.
 class NewEventTargets {
@@ -39,8 +45,8 @@ class NewEventPanelView {
 public:
     virtual ~NewEventPanelView() = default;
     virtual void showPanel(bool shown) = 0;
-    // The kinds listed; the boxes' kind (EventManagerView::showEvent) marks its line.
-    virtual void showKinds(const std::vector<std::string>& kinds) = 0;
+    // The kinds' captions listed; the line of the boxes' kind (lineOfKind) is marked.
+    virtual void showKinds(const std::vector<std::string>& captions) = 0;
 };
 
 // The directory's new-event panel `neweventpnl`: an operator composes one event in the boxes
@@ -63,7 +69,11 @@ public:
     EventManager& boxes() { return boxes_; }
     const EventManager& boxes() const { return boxes_; }
     bool shown() const { return shown_; }
-    const std::vector<std::string>& kinds() const { return kinds_; }
+    // The captions of the kind list.
+    const std::vector<std::string>& kinds() const { return captions_; }
+    // The line of the kind list that sets up the event manager's `kind`; -1 for none (a cart
+    // picked in the audio list).
+    int lineOfKind(const std::string& kind) const;
 
     // The directory menu's NEW EVENT: the panel opens over the cart rows.
     void open();
@@ -89,7 +99,7 @@ private:
     class NoView;
     std::unique_ptr<NewEventPanelView> noView_;
     NewEventPanelView* view_;
-    std::vector<std::string> kinds_;
+    std::vector<std::string> captions_;
     bool shown_ = false;
 };
 

@@ -63,9 +63,10 @@ void MainScreen::PanelsHold::set(bool locked) {
 }
 
 MainScreen::MainScreen(SetupOptions& options, OptionStore& store,
-                       const std::filesystem::path& rootDir, UnitStatus& unit, std::mt19937& random,
-                       platform::TimerService& timers)
-    : options_(options), store_(store), rootDir_(rootDir), unit_(unit), random_(random) {
+                       const std::filesystem::path& rootDir, bool airPc, UnitStatus& unit,
+                       std::mt19937& random, platform::TimerService& timers)
+    : options_(options), store_(store), rootDir_(rootDir), airPc_(airPc), unit_(unit),
+      random_(random) {
     rippleTimer_ = timers.createTimer("tmrListColor", 100, [this] { rippleTick(); });
     // The design colours until the setup file gives its own.
     panelColours_ = playerPanelGradient(options_.pnlButtonsColor1, options_.pnlButtonsColor2);
@@ -356,12 +357,17 @@ void MainScreen::applyTextureOption() {
     view_->showTextures(options_.chkTexture);
 }
 
-std::optional<std::string> MainScreen::aboutText() const {
+MainScreen::AboutPanel MainScreen::aboutPanel() const {
+    AboutPanel panel;
+    if (!airPc_)
+        return panel;
+    // The caption names the air mode whether or not its text could be read.
+    panel.caption = "About Kestrane-Ombrix (Air mode)";
     const std::filesystem::path file = store_.pathOf(OptionFile::AboutOmbrixAir);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return std::nullopt;
-    return platform::readFile(file);
+    if (std::filesystem::is_regular_file(file, ec))
+        panel.richText = platform::readFile(file);
+    return panel;
 }
 
 void MainScreen::screenChosen(const std::string& screen) {

@@ -143,7 +143,7 @@ public:
     };
 
     MainScreen(SetupOptions& options, OptionStore& store, const std::filesystem::path& rootDir,
-               UnitStatus& unit, std::mt19937& random, platform::TimerService& timers);
+               bool airPc, UnitStatus& unit, std::mt19937& random, platform::TimerService& timers);
     // The view goes first: the message's lock, released last, shows nothing.
     ~MainScreen() override { view_ = &noView_; }
     MainScreen(const MainScreen&) = delete;
@@ -247,9 +247,14 @@ public:
     // `schedhelpbtnClick`: the topic's file loaded into the help panel and the panel toggled by
     // the window.
     void openHelpTopic(HelpTopic topic);
-    // The rich text of the about panel on an air PC ("About Ombrix Air.rtf"); none when it is
-    // missing or unreadable.
-    std::optional<std::string> aboutText() const;
+    // What the about panel shows when it opens: on an air PC its caption names the air mode
+    // and its text is "About Ombrix Air.rtf" (none when that is missing or unreadable); on a
+    // scheduling PC neither changes.
+    struct AboutPanel {
+        std::optional<std::string> caption;
+        std::optional<std::string> richText;
+    };
+    AboutPanel aboutPanel() const;
 
     // --- the main screens ---------------------------------------------------------------------
     // A screen button chose "Air", "Schedule", "Log" or "Recorder": the screen is remembered in
@@ -270,6 +275,7 @@ private:
     SetupOptions& options_;
     OptionStore& store_;
     std::filesystem::path rootDir_;
+    bool airPc_; // pcRole "Sat"
     UnitStatus& unit_;
     std::mt19937& random_;
     MainScreenView noView_;

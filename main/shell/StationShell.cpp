@@ -119,8 +119,8 @@ void StationProgram::buildShell() {
     auto& log = *eventLog;
     buildModes();
     setupFile = std::make_unique<SetupFile>(*options, dialogs, log, setupOptions, *modes, running);
-    mainScreen = std::make_unique<MainScreen>(setupOptions, *options, paths.rootDir, serialLink_,
-                                              random, timers);
+    mainScreen = std::make_unique<MainScreen>(setupOptions, *options, paths.rootDir,
+                                              !paths.schedulingPc(), serialLink_, random, timers);
     setupFile->attachView(*mainScreen);
     startUpLog =
         std::make_unique<StartUpLog>(clock, options->pathOf(OptionFile::StartupLog), serialLink_);

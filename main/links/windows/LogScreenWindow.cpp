@@ -24,7 +24,9 @@ std::uint32_t frameColour(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-constexpr std::uint32_t kPathColour = 14079702; // `sortlogpnl`, `logpathpnl`
+constexpr std::uint32_t kPathColour = 14079702;  // `sortlogpnl`, `logpathpnl`
+constexpr std::uint32_t kTitleBlue = 0xFF0000;   // the display's heading `Label539`
+constexpr std::uint32_t kShadowColour = 4144959; // the floating panels' shadows
 
 QListWidget* list(QWidget* parent, const char* name, QRect design, schedules::PanelLook& look) {
     auto* l = designed(new QListWidget(parent), name, design);
@@ -131,8 +133,12 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
     hint->setWordWrap(true);
     tools_->hide();
 
-    // "Loading Log": the progress of a view being filled and its "Stop".
-    loading_ = designed(new QLabel(&logpnl), "loadinglogprogresspnl", QRect(100, 180, 212, 62));
+    // "Loading Log": the progress of a view being filled and its "Stop", over its shadow.
+    const QRect loadingPlace(100, 180, 212, 62);
+    loadingShadow_ = designed(new QLabel(&logpnl), "logschadow", loadingPlace.translated(15, 12));
+    look_.paint(*loadingShadow_, kShadowColour, std::nullopt, Edge::Flat);
+    loadingShadow_->hide();
+    loading_ = designed(new QLabel(&logpnl), "loadinglogprogresspnl", loadingPlace);
     look_.paint(*loading_, sc::kPanel, std::nullopt, Edge::Raised);
     label(loading_, "Label540", {4, 2, 120, 18}, "Loading Log", sc::kWhite, 9, true)
         ->installEventFilter(this);
@@ -155,6 +161,7 @@ LogScreenWindow::LogScreenWindow(QWidget& logpnl, QWidget& logDisplay, schedules
 
     byCart_->hide();
     byDate_->hide();
+    title_ = logDisplay.findChild<QLabel*>("Label539", Qt::FindDirectChildrenOnly);
 }
 
 LogScreenWindow::~LogScreenWindow() {
@@ -180,6 +187,23 @@ void LogScreenWindow::detach() {
 void LogScreenWindow::screenShown() {
     if (screen_)
         screen_->screenChosen();
+}
+
+void LogScreenWindow::showTitle(bool logShown) {
+    logShown_ = logShown;
+    paintTitle();
+}
+
+void LogScreenWindow::paintTitle() {
+    if (!title_)
+        return;
+    // The log screen's title greys while the plain log file shows.
+    const bool plain = logShown_ && screen_ && screen_->mode() == LogScreen::Mode::Plain;
+    const std::uint32_t colour = plain ? sc::kGray : kTitleBlue;
+    if (colour != titleColour_) {
+        titleColour_ = colour;
+        look_.setBackground(*title_, colour);
+    }
 }
 
 void LogScreenWindow::buildOnAirLogs(QWidget& host) {
@@ -287,6 +311,7 @@ void LogScreenWindow::showState() {
     if (errors && !wasErrors)
         showErrorPage();
     columns_->setVisible(recent || mode == LogScreen::Mode::Total);
+    paintTitle();
     filterLabel_->setVisible(mode == LogScreen::Mode::Total);
     filter_->setVisible(mode == LogScreen::Mode::Total);
     byCart_->setVisible(spot);
@@ -306,9 +331,12 @@ void LogScreenWindow::showState() {
     path_->setText(QString::fromStdString(screen_->pathText()));
     path_->setVisible(!recent && !errors && mode != LogScreen::Mode::Plain);
     tools_->setVisible(screen_->selectionToolsShown() && !recent && !errors);
+    loadingShadow_->setVisible(screen_->loading());
     loading_->setVisible(screen_->loading());
-    if (screen_->loading())
+    if (screen_->loading()) {
+        loadingShadow_->raise();
         loading_->raise();
+    }
     const QRect d = bar_->property("design").toRect();
     const double scale = d.height() > 0 ? bar_->height() / static_cast<double>(d.height()) : 1.0;
     bar_->resize(static_cast<int>(screen_->progressWidth() * scale), bar_->height());

@@ -27,6 +27,9 @@ public:
     void detach();
     // The LOG screen was chosen.
     void screenShown();
+    // The right-hand display's heading `Label539` (built before this window) names the screen
+    // in front; `logShown`: the log screen is. Over the plain log it is grey, else blue.
+    void showTitle(bool logShown);
     // The on-air screen's LOGS view in `host` (`rightpnl5`): the "Event Log", the lines the
     // event log takes as they come, the "Change Log", the on-air log list with its column
     // heading, and the "Error List" of the carts that could not be used, newest first. A click
@@ -51,6 +54,7 @@ protected:
 private:
     void fillRecent();
     void followOnAirLogs();
+    void paintTitle();
 
     LogScreen* screen_ = nullptr;
     QListWidget* recent_ = nullptr;
@@ -71,8 +75,13 @@ private:
     QLabel* byDate_ = nullptr;
     QLabel* tools_ = nullptr;
     QLabel* loading_ = nullptr;
+    QLabel* loadingShadow_ = nullptr;
     QLabel* bar_ = nullptr;
     QLabel* selectionPanel_ = nullptr;
+    QLabel* title_ = nullptr;
+    bool logShown_ = false;
+    std::uint32_t titleColour_ = kTitleUnpainted;
+    static constexpr std::uint32_t kTitleUnpainted = 0xFFFFFFFF;
     QLabel* viewButtons_[5] = {};
     std::uint32_t colour_ = 0;
 };

@@ -167,11 +167,10 @@ void NewEventWindow::showPanel(bool shown) {
         shownChanged(shown);
 }
 
-void NewEventWindow::showKinds(const std::vector<std::string>& kinds) {
-    kinds_ = kinds;
+void NewEventWindow::showKinds(const std::vector<std::string>& captions) {
     kindList_->clear();
-    for (const auto& k : kinds)
-        kindList_->addItem(q(k));
+    for (const auto& caption : captions)
+        kindList_->addItem(q(caption));
     if (events_)
         showEvent(events_->boxes().kind(), events_->boxes().fields, events_->boxes().editable(),
                   events_->boxes().triggerFixed(), false);
@@ -185,8 +184,7 @@ void NewEventWindow::showEvent(const std::string& kind, const EventFields& field
     showing_ = true;
     // The kind the boxes hold is marked in the list; a cart picked in the audio list is none
     // of the list's.
-    const auto at = std::find(kinds_.begin(), kinds_.end(), kind);
-    const int row = at == kinds_.end() ? -1 : static_cast<int>(at - kinds_.begin());
+    const int row = events_ ? events_->lineOfKind(kind) : -1;
     if (kindList_->currentRow() != row)
         kindList_->setCurrentRow(row);
     eventBoxes_->show(fields, editable);

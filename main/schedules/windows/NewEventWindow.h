@@ -77,7 +77,6 @@ private:
     QLineEdit* b7_ = nullptr;
     QLineEdit* b9_ = nullptr;
     std::unique_ptr<EventBoxes> eventBoxes_;
-    std::vector<std::string> kinds_;
     bool showing_ = false;
     std::unique_ptr<EscapeWatch> escape_;
 };

@@ -197,6 +197,7 @@ void MainWindow::arrangeFor(const std::string& screen) {
         ->setText(screen == "Log"        ? "PLAY LOG"
                   : screen == "Recorder" ? "RECORDER"
                                          : "SCHEDULER");
+    logScreen_->showTitle(screen == "Log");
     const ScreenPoint shadow =
         logDisplayShadow({pnlLogDisplay_->x() + pnlcenter_->x(), pnlLogDisplay_->y(),
                           pnlLogDisplay_->width(), pnlLogDisplay_->height()},

@@ -123,6 +123,8 @@ void MainWindow::AssignArraysInFormCreate() {
     for (const char* name :
          {"lblCartDirectory", "lblTimeDirectory", "lblTextDirectory", "lblTitleDirectory"})
         static_cast<QLabel*>(named(name))->clear();
+    // The air list's heading over its columns: time, type, cart number and title.
+    static_cast<QLabel*>(named("airlogcolumnslbl"))->setText(" TIME         T CART     TITLE");
     look_.setBackground(*named("PL5"), kStatusLed);
 }
 

@@ -410,10 +410,12 @@ void MainWindow::openHelpTopic(HelpTopic topic) {
 void MainWindow::openAboutPanel() {
     aboutrichedit_->setPlainText("The About Ombrix Air.rtf file can not be found !");
     if (station_) {
-        if (const auto text = station_->screen.aboutText()) {
-            platform::showRichText(*aboutrichedit_, *text);
-            static_cast<QLabel*>(named("Label649"))->setText("About Kestrane-Ombrix (Air mode)");
-        }
+        const MainScreen::AboutPanel about = station_->screen.aboutPanel();
+        if (about.richText)
+            platform::showRichText(*aboutrichedit_, *about.richText);
+        if (about.caption)
+            static_cast<QLabel*>(named("Label649"))
+                ->setText(QString::fromStdString(*about.caption));
     }
     Openpanel(*aboutpnl_);
 }

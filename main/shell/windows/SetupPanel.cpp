@@ -668,16 +668,15 @@ void SetupPanel::showPcOnlySetup() {
                                          namelistbox_, jocknamebox_, setSound_})
         w->hide();
     // What needs the interface unit or the console elsewhere on the main window: the unit's
-    // panels and the games view, the switcher's source names and channel count, the satellite
-    // jocks, the links' "Time Sync" and "Serial Ports" and the sound-card page's console
-    // controls. "Keyboard search" and "Uppercase Search" stay: they are the way to the
-    // on-screen keys on every PC.
+    // panels and the games view's button, the switcher's source names and channel count, the
+    // satellite jocks, the links' "Time Sync" and "Serial Ports" and the sound-card page's
+    // console controls. "Keyboard search" and "Uppercase Search" stay: they are the way to the
+    // on-screen keys on every PC; so does "Special List Events" of the new-event panel.
     static constexpr const char* kHardwareControls[] = {
         "pgpnl",           "eventsbtnpnl",  "opencorvexpnlbtn", "satindicatorpnl", "Label491",
         "nameeditbox",     "Label562",      "Label563",         "fulllogicbox",    "Label493",
         "jocknameeditbox", "CheckBox8",     "Label556",         "Panel24",         "docklbl",
-        "Button45",        "SpeedButton10", "Button15",         "Panel61",         "Label386",
-        "Image42",         "Panel195"};
+        "Button45",        "SpeedButton10", "Button15",         "Panel61"};
     for (const char* name : kHardwareControls)
         for (QWidget* w : mainWindow_.findChildren<QWidget*>(name))
             w->hide();

@@ -91,7 +91,7 @@ struct MainScreenTest : ::testing::Test {
     FakeUnit unit;
     std::mt19937 random{1};
     platform::SimulatedClock clock{platform::SimulatedClock::localDateTime(2026, 3, 15, 10, 0, 0)};
-    MainScreen screen{options, store, temp.dataRoot(), unit, random, clock};
+    MainScreen screen{options, store, temp.dataRoot(), true, unit, random, clock};
     RecordingScreen view;
 };
 
@@ -367,6 +367,25 @@ TEST_F(MainScreenTest, HelpTopicsComeFromTheHelpFolder) {
     EXPECT_EQ(view.helpCaption, "All About Scheduling in Kestrane");
     EXPECT_EQ(view.helpText, std::optional<std::string>("{\\rtf1 Hours}"));
     EXPECT_STREQ(helpTopicOf(HelpTopic::Recording).caption, "How to Record in Kestrane");
+}
+
+// The about panel names the air mode on every air PC, with or without its text; a scheduling PC
+// changes neither its caption nor its text, even where the air PC's text lies in its folder.
+TEST_F(MainScreenTest, TheAboutPanelNamesTheAirModeOnEveryAirPc) {
+    const std::optional<std::string> airCaption("About Kestrane-Ombrix (Air mode)");
+    MainScreen::AboutPanel about = screen.aboutPanel();
+    EXPECT_EQ(about.caption, airCaption);
+    EXPECT_EQ(about.richText, std::nullopt) << "no text: the panel keeps its own line";
+    testsupport::TempDataRoot::writeFile(store.pathOf(OptionFile::AboutOmbrixAir),
+                                         "{\\rtf1 On air}");
+    about = screen.aboutPanel();
+    EXPECT_EQ(about.caption, airCaption);
+    EXPECT_EQ(about.richText, std::optional<std::string>("{\\rtf1 On air}"));
+
+    MainScreen scheduling{options, store, temp.dataRoot(), false, unit, random, clock};
+    about = scheduling.aboutPanel();
+    EXPECT_EQ(about.caption, std::nullopt);
+    EXPECT_EQ(about.richText, std::nullopt);
 }
 
 // (The engine window's option is the audio engine's: the built program's setup round trip

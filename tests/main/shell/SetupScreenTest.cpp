@@ -96,7 +96,7 @@ protected:
     std::mt19937 random{1};
     Station station;
     SetupFile setupFile{store, dialogs, log, options, station, station};
-    MainScreen main{options, store, tmp.dataRoot(), station, random, clock};
+    MainScreen main{options, store, tmp.dataRoot(), true, station, random, clock};
     View view;
     SetupScreen screen{options, store,   setupFile, main,   station,
                        station, station, station,   dialogs};

@@ -281,6 +281,93 @@ TEST_F(ModeScreensTest, SpecialListEventsOpenTheGamesViewAndItsExplanation) {
         EXPECT_TRUE(testsupport::reachable(f.find(tab))) << tab;
 }
 
+// The demo station a new user starts with: a PC without the interface unit, opened at the
+// operator's screen size.
+std::unique_ptr<Frame> demoStation() {
+    auto f = std::make_unique<Frame>(QSize(1024, 768), true);
+    f->startUp();
+    f->showWindow();
+    if (f->find("pnlHelp")->isVisible())
+        Frame::click(f->find("lblHelp")); // the help panel would cover the right half
+    return f;
+}
+
+// On the demo station, too, "Special List Events" opens the Games view, and its "?" the
+// explanation of special events.
+TEST_F(ModeScreensTest, SpecialListEventsOpenOnTheDemoStation) {
+    auto demo = demoStation();
+    Frame& f = *demo;
+    ASSERT_TRUE(f.program->modes->values().modePCOnly);
+    Frame::click(f.find("D1PNLBTN"));
+    Frame::click(f.find("pnlJinglesInd"));
+    Frame::click(f.find("neweventbtn"));
+    ASSERT_TRUE(testsupport::reachable(f.find("Label386")))
+        << testsupport::whyUnreachable(f.find("Label386"), {});
+    Frame::click(f.find("Label386"));
+    EXPECT_EQ(f.program->cartWall->rightPanelView(), kestrane::playback::RightView::Games);
+    ASSERT_TRUE(f.find("ballgamepnl")->isVisible());
+    for (const char* tab : {"mainplaybtn", "specialeventbtn"})
+        EXPECT_TRUE(testsupport::reachable(f.find(tab))) << tab;
+    f.saveScreen("TfrmKestrane-demo-special-list-events");
+    Frame::click(f.find("gameclosebtn"));
+    ASSERT_TRUE(testsupport::reachable(f.find("Panel195")));
+    Frame::click(f.find("Panel195"));
+    EXPECT_TRUE(f.find("aboutspecialeventspnl")->isVisible());
+    f.saveScreen("TfrmKestrane-demo-special-list-events-explained");
+    Frame::click(f.find("Image43"));
+    EXPECT_FALSE(f.find("aboutspecialeventspnl")->isVisible());
+}
+
+// The demo station is an air PC: its about panel names the air mode, and without the air PC's
+// text it says which file it lacks; its close picture puts it away.
+TEST_F(ModeScreensTest, TheAboutPanelNamesTheAirModeOnTheDemoStation) {
+    auto demo = demoStation();
+    Frame& f = *demo;
+    fs::remove(setupFolder(f) / "About Ombrix Air.rtf");
+    Frame::click(f.find("Label650"));
+    QWidget* about = f.find("aboutpnl");
+    ASSERT_TRUE(testsupport::reachable(about));
+    EXPECT_EQ(f.text("Label649"), "About Kestrane-Ombrix (Air mode)");
+    EXPECT_EQ(f.find<QTextEdit>("aboutrichedit")->toPlainText(),
+              "The About Ombrix Air.rtf file can not be found !");
+    f.saveScreen("TfrmKestrane-demo-about-panel");
+    Frame::click(f.find("Image104"));
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(testsupport::reachable(f.find("Label650")));
+}
+
+// The log screen's title greys while the plain log file shows; over the total view, and on
+// the other screens of the right-hand display, it is blue.
+TEST_F(ModeScreensTest, TheLogScreensTitleGreysOverThePlainLog) {
+    auto demo = demoStation();
+    Frame& f = *demo;
+    testsupport::chooseFromMainMenu(*f.window, "logpnlbtn");
+    auto* title = f.find<QLabel>("Label539");
+    ASSERT_TRUE(testsupport::reachable(title));
+    // The title's own pixel inside its edge.
+    const auto shown = [&] { return title->grab().toImage().pixelColor(3, 3); };
+    const auto view = [&](const char* button) {
+        Frame::click(f.find(button));
+        ASSERT_TRUE(f.runUntil([&] { return !f.program->logScreen->loading(); }, 60000));
+    };
+    const QColor blue(0, 0, 255);
+    const QColor grey(128, 128, 128);
+    view("totallogbtn");
+    f.saveScreen("TfrmKestrane-log-total-view-title");
+    EXPECT_EQ(shown(), blue);
+    view("SpeedButton19");
+    EXPECT_EQ(shown(), grey);
+    f.saveScreen("TfrmKestrane-log-plain-view-title");
+    view("totallogbtn");
+    EXPECT_EQ(shown(), blue);
+    view("SpeedButton19");
+    testsupport::chooseFromMainMenu(*f.window, "schedpnlbtn");
+    EXPECT_EQ(title->text(), "SCHEDULER");
+    EXPECT_EQ(shown(), blue);
+    testsupport::chooseFromMainMenu(*f.window, "logpnlbtn");
+    EXPECT_EQ(shown(), grey) << "the plain log still shows";
+}
+
 // The start-up's lines reach the status label of the unit's status panel as they come; the
 // time sync's set-up panel closes by its picture.
 TEST_F(ModeScreensTest, StartUpLinesReachTheUnitStatusPanelAndTheTimePanelCloses) {

@@ -117,14 +117,24 @@ TEST_F(NewEventPanelTest, OpensFromTheDirectoryMenuAndClosesByItsXOrEscape) {
     for (const char* name : {"SPECIALLISTBOX", "b1", "b2", "b3", "b4", "b5", "b6", "b7", "b8", "b9",
                              "Label464", "closeeventpnlbtn", "existingsongslistbox", "searchbox"})
         EXPECT_TRUE(testsupport::reachable(w.find(name))) << name;
-    // A PC without the interface unit plays no games: their opener is not offered.
+    // "Special List Events" is offered on a PC without the interface unit too.
     ASSERT_TRUE(w.s.program->modes->values().modePCOnly);
-    EXPECT_FALSE(testsupport::reachable(w.find("Label386")));
-    // Its kinds are the event manager's without the existing cart, which its list gives.
+    EXPECT_TRUE(testsupport::reachable(w.find("Label386")));
+    // Its kinds are the nine composed by hand; a library cart comes from its audio list.
     auto* kinds = w.find<QListWidget>("SPECIALLISTBOX");
-    ASSERT_EQ(kinds->count(), 13);
-    EXPECT_EQ(kinds->item(0)->text(), "Audio Event (not yet produced)");
-    EXPECT_EQ(kinds->item(12)->text(), "END GAME");
+    std::vector<std::string> listed;
+    for (int i = 0; i < kinds->count(); ++i)
+        listed.push_back(kinds->item(i)->text().toStdString());
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "Audio Event (not produced)", "Source Switcher Event",
+                          "Serial Command Event", "Start Satellite Mode", "Stop Satellite Mode",
+                          "Floating Break", "Manual Break", "Timed Break", "Note"}));
+    // Its first line sets the boxes up for a cart not yet produced, which the event keeps as
+    // its kind, and stays marked.
+    w.chooseKind("Audio Event (not produced)");
+    EXPECT_EQ(w.s.program->newEventPanel->boxes().kind(), "Audio Event (not yet produced)");
+    EXPECT_FALSE(w.find<QLineEdit>("b1")->isReadOnly()) << "the cart number is typed";
+    EXPECT_EQ(kinds->currentRow(), 0);
     testsupport::hoverThrough(kinds->viewport());
     w.s.advance(300);
     EXPECT_TRUE(w.window->windowTitle().endsWith("Help: click to select an Event"))

@@ -534,6 +534,10 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     log.UpdateEventLog("X", "TESTALL", "Shown on the air screen", "ALL", "seen on air");
     click(s.find("d6pnlbtn"));
     ASSERT_TRUE(s.shown("rightpnl5"));
+    auto* heading = s.find<QLabel>("airlogcolumnslbl");
+    ASSERT_TRUE(testsupport::reachable(heading));
+    const std::string columns = heading->text().toStdString();
+    EXPECT_EQ(columns, " TIME         T CART     TITLE");
     auto* events = s.find<QListWidget>("onairrecentlistbox");
     auto* changes = s.find<QListWidget>("airloglistbox");
     const auto texts = [](QListWidget* l) {
@@ -552,6 +556,12 @@ TEST_P(OnAirAreasTest, TheLogsViewListsTheEventLogsLines) {
     EXPECT_EQ(texts(changes), air());
     ASSERT_FALSE(changes->count() == 0);
     EXPECT_NE(texts(changes).back().find("TESTALL"), std::string::npos);
+    // The heading names the columns where the change log's lines put them.
+    const std::string line = texts(changes).back();
+    ASSERT_GT(line.size(), columns.size()) << line;
+    EXPECT_EQ(line.substr(columns.find(" T ") + 1, 2), "X ") << line;
+    EXPECT_EQ(line.substr(columns.find("CART"), 8), "TESTALL ") << line;
+    EXPECT_EQ(line.substr(columns.find("TITLE"), 23), "Shown on the air screen") << line;
 
     // New lines come in while the view shows.
     log.UpdateEventLog("X", "TESTLINE", "Only in the event log", "", "not on air");

@@ -191,11 +191,20 @@ TEST_F(ReportWindowsTest, StopMidLoadKeepsTheLinesLoadedAndTheirCount) {
     chooseLogScreen();
     click(find("totallogbtn"));
     ASSERT_TRUE(program->logScreen->loading());
-    EXPECT_TRUE(find("loadinglogprogresspnl")->isVisible());
+    QWidget* progress = find("loadinglogprogresspnl");
+    EXPECT_TRUE(progress->isVisible());
+    // Its shadow lies behind it, down and to the right.
+    QWidget* shadow = find("logschadow");
+    EXPECT_TRUE(shadow->isVisible());
+    EXPECT_GT(shadow->x(), progress->x());
+    EXPECT_GT(shadow->y(), progress->y());
+    EXPECT_EQ(shadow->size(), progress->size());
+    EXPECT_TRUE(testsupport::reachable(find("Panel78")));
     clock.advance(1); // a second step
     click(find("Panel78"));
     EXPECT_FALSE(program->logScreen->loading());
-    EXPECT_FALSE(find("loadinglogprogresspnl")->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(shadow->isVisible());
     const int loaded = list("totalloglistbox")->count();
     EXPECT_GT(loaded, 0);
     EXPECT_LT(loaded, 40);
