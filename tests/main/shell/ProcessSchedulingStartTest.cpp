@@ -162,8 +162,9 @@ void expectOpeningLinesFirst(const std::string& log, const std::string& plainLog
     EXPECT_EQ(pc[0].substr(0, 11), " 1 STTPC   ") << log;
     EXPECT_EQ(pc[1].substr(0, 11), " 1 STTPC   ") << log;
     EXPECT_EQ(pc[2].substr(0, 11), " 1 SOFTWR  ") << log;
-    EXPECT_NE(plain[0].find("   1  --------------------------------------------"),
-              std::string::npos)
+    // The line number follows the time, padded to 11 characters: two blanks stand before it at
+    // any hour ("10:04:18 AM  1", "9:04:18 AM   1").
+    EXPECT_NE(plain[0].find("  1  --------------------------------------------"), std::string::npos)
         << plainLog;
     EXPECT_NE(plain[1].find("The Kestrane-Ombrix software was opened"), std::string::npos)
         << plainLog;
