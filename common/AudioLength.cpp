@@ -354,14 +354,23 @@ std::optional<std::optional<std::int64_t>> soundFileMilliseconds(ByteSource& sou
 } // namespace
 
 std::optional<WaveDataHeld> waveDataHeld(ByteSource& source) {
-    const RiffLayout riff = readRiff(source, 0);
-    // Writers that stream leave the length open (0 or all ones) until they finish.
-    if (!riff.isWave || !riff.data || riff.dataDeclared == 0 || riff.dataDeclared == 0xFFFFFFFFu)
+    unsigned char riffTag[4];
+    if (!readExact(source, 0, riffTag, 4) || std::memcmp(riffTag, "RIFF", 4) != 0)
         return std::nullopt;
+    const RiffLayout riff = readRiff(source, 0);
     WaveDataHeld held;
+    // Under 12 bytes the file ends before it says what kind of RIFF file it is: a WAV file cut
+    // off at its start counts as one. Another kind of RIFF file is no concern here.
+    if (!riff.isWave && source.size() >= 12)
+        return std::nullopt;
+    if (!riff.data)
+        return held;
+    held.dataChunk = true;
     held.declared = riff.dataDeclared;
     held.held = riff.data->second - riff.data->first;
     held.bytesPerSecond = riff.bytesPerSecond;
+    // Writers that stream leave the length open (0 or all ones) until they finish.
+    held.lengthOpen = riff.dataDeclared == 0 || riff.dataDeclared == 0xFFFFFFFFu;
     return held;
 }
 
