@@ -276,6 +276,7 @@ struct RiffLayout {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> data; // begin, end (clipped)
     std::uint64_t dataDeclared = 0;                              // the data chunk's own length
     std::uint32_t bytesPerSecond = 0; // the format's average, 0 when not stated
+    bool endsInsideAChunk = false;    // no data chunk, and the file ends inside another chunk
 };
 
 RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
@@ -308,6 +309,10 @@ RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
             break;
         at = body + len + (len & 1);
     }
+    // The walk stops where the file ends: past a chunk's end, or with bytes too few for the
+    // next chunk's header, when the file was cut off inside it (a missing pad byte aside).
+    if (!layout.data && at + 8 > s.size() && at != s.size() && at != s.size() + 1)
+        layout.endsInsideAChunk = true;
     return layout;
 }
 
@@ -354,18 +359,14 @@ std::optional<std::optional<std::int64_t>> soundFileMilliseconds(ByteSource& sou
 } // namespace
 
 std::optional<WaveDataHeld> waveDataHeld(ByteSource& source) {
-    unsigned char riffTag[4];
-    if (!readExact(source, 0, riffTag, 4) || std::memcmp(riffTag, "RIFF", 4) != 0)
-        return std::nullopt;
     const RiffLayout riff = readRiff(source, 0);
-    WaveDataHeld held;
-    // Under 12 bytes the file ends before it says what kind of RIFF file it is: a WAV file cut
-    // off at its start counts as one. Another kind of RIFF file is no concern here.
-    if (!riff.isWave && source.size() >= 12)
+    if (!riff.isWave || (!riff.data && !riff.endsInsideAChunk))
         return std::nullopt;
-    if (!riff.data)
+    WaveDataHeld held;
+    if (!riff.data) {
+        held.headerCut = true;
         return held;
-    held.dataChunk = true;
+    }
     held.declared = riff.dataDeclared;
     held.held = riff.data->second - riff.data->first;
     held.bytesPerSecond = riff.bytesPerSecond;

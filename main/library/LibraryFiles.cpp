@@ -157,7 +157,7 @@ std::optional<FileLeftOut> unplayableLibraryFile(const fs::path& path) {
         return std::nullopt;
     // A WAV file that ends inside its header fails when it is cued; one whose data chunk holds
     // nothing airs a moment of dead air each time it plays.
-    if (!data->dataChunk)
+    if (data->headerCut)
         return FileLeftOut{"Cut-short file left out",
                            "ends inside its WAV header, after " + std::to_string(source.size()) +
                                " bytes (cut short, or still being copied)"};
