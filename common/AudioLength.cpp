@@ -276,6 +276,7 @@ struct RiffLayout {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> data; // begin, end (clipped)
     std::uint64_t dataDeclared = 0;                              // the data chunk's own length
     std::uint32_t bytesPerSecond = 0; // the format's average, 0 when not stated
+    bool endsInsideAChunk = false;    // no data chunk, and the file ends inside another chunk
 };
 
 RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
@@ -308,6 +309,10 @@ RiffLayout readRiff(ByteSource& s, std::uint64_t begin) {
             break;
         at = body + len + (len & 1);
     }
+    // The walk stops where the file ends: past a chunk's end, or with bytes too few for the
+    // next chunk's header, when the file was cut off inside it (a missing pad byte aside).
+    if (!layout.data && at + 8 > s.size() && at != s.size() && at != s.size() + 1)
+        layout.endsInsideAChunk = true;
     return layout;
 }
 
@@ -355,13 +360,18 @@ std::optional<std::optional<std::int64_t>> soundFileMilliseconds(ByteSource& sou
 
 std::optional<WaveDataHeld> waveDataHeld(ByteSource& source) {
     const RiffLayout riff = readRiff(source, 0);
-    // Writers that stream leave the length open (0 or all ones) until they finish.
-    if (!riff.isWave || !riff.data || riff.dataDeclared == 0 || riff.dataDeclared == 0xFFFFFFFFu)
+    if (!riff.isWave || (!riff.data && !riff.endsInsideAChunk))
         return std::nullopt;
     WaveDataHeld held;
+    if (!riff.data) {
+        held.headerCut = true;
+        return held;
+    }
     held.declared = riff.dataDeclared;
     held.held = riff.data->second - riff.data->first;
     held.bytesPerSecond = riff.bytesPerSecond;
+    // Writers that stream leave the length open (0 or all ones) until they finish.
+    held.lengthOpen = riff.dataDeclared == 0 || riff.dataDeclared == 0xFFFFFFFFu;
     return held;
 }
 

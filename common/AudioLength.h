@@ -21,9 +21,13 @@ inline constexpr const char* kCantOpenAudioFile = "Cant open audio file to read 
 std::optional<std::int64_t> measureAudioMilliseconds(ByteSource& source);
 
 // How much of a RIFF WAVE file's audio the file holds: the bytes its "data" chunk declares and
-// the bytes of them that are there. nullopt when the bytes are no RIFF WAVE file with a data
-// chunk, or when the chunk's length is one a writer leaves open while it streams (0 or all ones).
+// the bytes of them that are there. nullopt when the bytes are no RIFF WAVE file, or one with no
+// data chunk that is whole as far as it goes. A file cut off inside a chunk before its data
+// chunk (inside its header) has `headerCut` set; a data chunk whose length is one a writer leaves
+// open while it streams (0 or all ones) declares nothing to compare with.
 struct WaveDataHeld {
+    bool headerCut = false;  // the file ends inside a chunk before any "data" chunk
+    bool lengthOpen = false; // the data chunk's length is 0 or all ones
     std::uint64_t declared = 0;
     std::uint64_t held = 0;
     std::uint32_t bytesPerSecond = 0; // the format's average, 0 when the file does not say

@@ -153,7 +153,17 @@ std::optional<FileLeftOut> unplayableLibraryFile(const fs::path& path) {
     if (source.size() == 0)
         return FileLeftOut{"Empty file left out", "is empty (0 bytes)"};
     const auto data = common::waveDataHeld(source);
-    if (!data || data->held >= data->declared)
+    if (!data)
+        return std::nullopt;
+    // A WAV file that ends inside its header fails when it is cued; one whose data chunk holds
+    // nothing airs a moment of dead air each time it plays.
+    if (data->headerCut)
+        return FileLeftOut{"Cut-short file left out",
+                           "ends inside its WAV header, after " + std::to_string(source.size()) +
+                               " bytes (cut short, or still being copied)"};
+    if (data->held == 0)
+        return FileLeftOut{"Empty file left out", "holds a WAV header and no audio after it"};
+    if (data->lengthOpen || data->held >= data->declared)
         return std::nullopt;
     const std::uint64_t missing = data->declared - data->held;
     // Writers that round a length, or leave a pad byte out, are no damage: a tenth of a second

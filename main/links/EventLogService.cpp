@@ -242,8 +242,10 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
 
     // 7, 8. The event log and the plain log; a missing file is created, never skipped.
     guarded(onFault, "play log", [&] { append(folder / kPlayLogFile, eventLine); });
-    guarded(onFault, "plain log",
-            [&] { append(folder / kPlainLogFile, plainLogLine(now, type, play, title, message)); });
+    guarded(onFault, "plain log", [&] {
+        if (append(folder / kPlainLogFile, plainLogLine(now, type, play, title, message)))
+            ++plainLogLines_;
+    });
 
     // 9. The spot log.
     if (isSpotType(type)) {
@@ -261,6 +263,9 @@ void EventLogService::writeEntry(const Call& call, bool feedOutputs) {
     if (isSpotType(type))
         addToLog(spotLog_, spotLine);
     guarded(onFault, "spot log roll-over", [&] { rollOverIfDue(LogKind::Spot); });
+    // The plain log rolls over with the play log; should that have been cut short (the program
+    // killed between the two), it rolls over on its own when it reaches the log size.
+    guarded(onFault, "plain log roll-over", [&] { rollPlainLogIfDue(); });
 
     // 12, 13. RDS and streaming lines, the song service.
     if (feedOutputs && isOnAirType(type))
@@ -335,17 +340,11 @@ bool EventLogService::RenameLog(const std::string& name) {
     const fs::path source = folder / (base + ".kst");
     const fs::path plainSource = folder / kPlainLogFile;
 
-    const platform::CivilTime now = clock_.localTime();
-    const std::string stamp =
-        "-" + platform::lastTwoFigures(now.month) + "-" + platform::lastTwoFigures(now.day) + "-" +
-        platform::lastTwoFigures(now.year) + "(" + sysTimeParts(currentSysTimeText()).second + ")";
-    // Two roll-overs in the same second of a minute on one day would share a name; a later
-    // copy gets a number instead of replacing the earlier one.
+    const std::string stamp = rollOverStamp();
     const auto datedName = [&](const std::string& stem, int n) {
-        return stem + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".kst";
+        return datedLogName(stem, stamp, n);
     };
 
-    constexpr int kMaxTries = 1000;
     for (int n = 1; n <= kMaxTries; ++n) {
         const fs::path dated = folder / datedName(base, n);
         const fs::path plainDated = folder / datedName("PCPlainLog", n);
@@ -374,6 +373,7 @@ bool EventLogService::RenameLog(const std::string& name) {
 
         if (playLog && fs::exists(plainSource, ec)) {
             if (platform::renameNoReplace(plainSource, plainDated, &error)) {
+                plainLogLines_ = 0;
                 if (!platform::writeMarker(plainSource, &error))
                     fault("cannot create the new " + plainSource.string() + ": " + error);
             } else {
@@ -386,6 +386,51 @@ bool EventLogService::RenameLog(const std::string& name) {
         fault("roll-over of " + source.string() + " failed, log kept: no free dated name");
     rollOverFailed_[slot] = true;
     return false;
+}
+
+std::string EventLogService::rollOverStamp() const {
+    const platform::CivilTime now = clock_.localTime();
+    return "-" + platform::lastTwoFigures(now.month) + "-" + platform::lastTwoFigures(now.day) +
+           "-" + platform::lastTwoFigures(now.year) + "(" +
+           sysTimeParts(currentSysTimeText()).second + ")";
+}
+
+std::string EventLogService::datedLogName(const std::string& stem, const std::string& stamp,
+                                          int n) {
+    // Two roll-overs in the same second of a minute on one day would share a name; a later
+    // copy gets a number instead of replacing the earlier one.
+    return stem + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".kst";
+}
+
+void EventLogService::rollPlainLogIfDue() {
+    if (plainLogLines_ < static_cast<std::size_t>(kLogSize))
+        return;
+    const fs::path folder = places_.logFolder();
+    const fs::path source = folder / kPlainLogFile;
+    const std::string stamp = rollOverStamp();
+    std::string error = "no free dated name";
+    for (int n = 1; n <= kMaxTries; ++n) {
+        const fs::path dated = folder / datedLogName("PCPlainLog", stamp, n);
+        std::error_code ec;
+        if (fs::exists(dated, ec))
+            continue;
+        // As for the play log: the live file becomes the dated copy whole, and only then is an
+        // empty live file made, so no line is lost whenever the program ends.
+        error.clear();
+        if (!platform::renameNoReplace(source, dated, &error)) {
+            if (fs::exists(dated, ec))
+                continue; // taken meanwhile: try the next number
+            break;
+        }
+        plainLogLines_ = 0;
+        rollOverFailed_[2] = false;
+        if (!platform::writeMarker(source, &error))
+            fault("cannot create the new " + source.string() + ": " + error);
+        return;
+    }
+    if (!rollOverFailed_[2])
+        fault("roll-over of " + source.string() + " failed, log kept: " + error);
+    rollOverFailed_[2] = true;
 }
 
 void EventLogService::loadLogsAtStart() {
@@ -406,6 +451,18 @@ void EventLogService::loadLogsAtStart() {
         keepNewest(playLog_, kLogCapacity);
     } else {
         fault("cannot read " + (folder / kPlayLogFile).string());
+    }
+
+    // The plain log is not held in memory: its lines are counted, and one that reached the log
+    // size while the play log rolled over without it rolls over now.
+    plainLogLines_ = 0;
+    if (auto bytes = platform::readFile(folder / kPlainLogFile)) {
+        plainLogLines_ = static_cast<std::size_t>(std::count(bytes->begin(), bytes->end(), '\n'));
+        if (!bytes->empty() && bytes->back() != '\n')
+            ++plainLogLines_;
+        rollPlainLogIfDue();
+    } else {
+        fault("cannot read " + (folder / kPlainLogFile).string());
     }
 
     spotLog_.clear();

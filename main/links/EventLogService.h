@@ -254,6 +254,12 @@ private:
     bool append(const std::filesystem::path& file, std::string_view line);
     void addToLog(std::vector<std::string>& log, std::string line);
     void rollOverIfDue(LogKind kind);
+    // Rolls "PCPlainLog.kst" over alone once it holds the log size in lines.
+    void rollPlainLogIfDue();
+    // The dated name's part after the log's stem ("-12-08-05(45)").
+    std::string rollOverStamp() const;
+    static std::string datedLogName(const std::string& stem, const std::string& stamp, int n);
+    static constexpr int kMaxTries = 1000; // numbered dated names tried in one second
     void fault(const std::string& text);
 
     platform::Clock& clock_;
@@ -278,7 +284,10 @@ private:
 
     bool writing_ = false;
     std::deque<Call> queued_;
-    bool rollOverFailed_[2] = {false, false}; // reported once until a roll-over succeeds
+    // Lines in "PCPlainLog.kst" since its last roll-over.
+    std::size_t plainLogLines_ = 0;
+    // The play, spot and plain logs' failed roll-overs: each reported once until one succeeds.
+    bool rollOverFailed_[3] = {false, false, false};
 };
 
 } // namespace kestrane::links

@@ -401,10 +401,9 @@ bool OnAirScreen::loadSourceToList(std::optional<int> row) {
         dialogs_.message("No source is chosen to load");
         return false;
     }
-    char cart[16];
-    std::snprintf(cart, sizeof cart, "SOURCE%2d", *row);
     EventTexts texts;
-    texts.cart = cart;
+    // The source's number in two figures ("SOURCE05"), as the switcher's events name it.
+    texts.cart = "SOURCE" + platform::twoFigures(*row);
     texts.title = " Manual source event";
     texts.runtime = "59:59.9";
     texts.type = "O";

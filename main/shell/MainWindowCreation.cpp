@@ -234,8 +234,11 @@ std::optional<std::string> MainWindowCreation::unwritableDataRoot() const {
     const auto error = platform::folderWriteError(folder);
     if (!error)
         return std::nullopt;
-    // A read-only file system is the drive's doing: the drive is named.
-    const bool driveReadOnly = *error == EROFS && dataRoot_ == platform::defaultDataRoot();
+    // A read-only file system is the drive's doing when the drive itself refuses too: the drive
+    // is named. A data root read-only on a drive that can be written (a folder mounted or made
+    // read-only on its own) is named itself.
+    const bool driveReadOnly = *error == EROFS && dataRoot_ == platform::defaultDataRoot() &&
+                               (folder == drive || platform::folderWriteError(drive) == EROFS);
     return (driveReadOnly ? drive : folder).string() + " cannot be written (" +
            std::strerror(*error) + ").";
 }

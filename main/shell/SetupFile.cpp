@@ -91,6 +91,13 @@ bool SetupFile::LoadSetupInfo(const LoadContext& context) {
         dialogs_.message("Loading Setup Failed!");
         return false;
     }
+    // A save writes every line with its line end: a last line without one is a file cut off
+    // inside that line (a full disk, a copy that stopped), and what it holds is only the start
+    // of its value.
+    const auto bytes = platform::readFile(file);
+    const int cutLine = bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r'
+                            ? static_cast<int>(lines->size())
+                            : 0;
 
     std::array<int, kLineCount + 1> number{};
     std::array<std::string, kLineCount + 1> text{};
@@ -113,6 +120,13 @@ bool SetupFile::LoadSetupInfo(const LoadContext& context) {
     for (int line = 1; line <= kLineCount && line <= static_cast<int>(lines->size()); ++line) {
         const std::string& value = (*lines)[static_cast<std::size_t>(line - 1)];
         const auto at = static_cast<std::size_t>(line);
+        if (line == cutLine) {
+            logDamage(line, value, "the file ends, cut off inside the line",
+                      isNumberLine(line) ? "its default " + std::to_string(number[at]) + " is used"
+                      : text[at].empty() ? "it is taken as empty"
+                                         : "its default \"" + text[at] + "\" is used");
+            continue;
+        }
         if (isNumberLine(line)) {
             const auto n = platform::parseWholeNumber(value);
             if (!n) {

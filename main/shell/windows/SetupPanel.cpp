@@ -804,8 +804,10 @@ void SetupPanel::showConsoleMode(bool randomListPlay) {
         "jocknameeditbox",
         // the links' row: the time sync and the call letters
         "CheckBox8", "settimepnl", "callletterlbl", "callletterbox",
-        // the unit's status button "B", its port indicator and its status lamps
-        "opencorvexpnlbtn", "pnlComInd", "corvexstatuspnl", "pgpnl", "sourceindLED",
+        // the unit's status button "B", its two port indicators and its status lamps (a click
+        // on either indicator would search the PC's ports for the unit, the console's among
+        // them)
+        "opencorvexpnlbtn", "pnlComInd", "dockpnl", "corvexstatuspnl", "pgpnl", "sourceindLED",
         // the sound-card assignment buttons of the Sound Cards panel
         "Button45", "SpeedButton10", "Button15",
         // the on-air options of the library's dates, rotations and search

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -263,4 +265,63 @@ TEST(OnAirGapScenario, SpecialEventsHoldTheirRunTimeAndDamagedCartsCostNoAir) {
                 << on.cart << " on the air";
         }
     }
+}
+
+// WAV files that hold no audio, the hour's carts between two songs: one whose header is whole
+// and whose data chunk declares nothing, one cut off inside its header. The library scan names
+// each in the log and leaves both out of the directory, where they stay on the disk; when their
+// slots in the hour come the songs follow one another with no dead air.
+TEST(OnAirGapScenario, WavFilesThatHoldNoAudioStayOffTheAir) {
+    StationScenario::Options options;
+    options.setupFiles = {{"Defeat Zevra console mode.txt", ""}};
+    StationScenario s(options);
+    s.addCart(CartSpec("A100", 5.0).withFrequency(frequencyOf(1)));
+    const auto headerOnly = s.addCart(CartSpec("H101", 5.0));
+    const auto headerCut = s.addCart(CartSpec("C102", 5.0));
+    s.addCart(CartSpec("B200", 5.0).withFrequency(frequencyOf(2)));
+    // A PCM WAV header (44100 frames a second, 16-bit stereo) whose data chunk declares 0 bytes,
+    // and the same header cut off after its first 20 bytes.
+    const auto le = [](std::uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    const std::string header = "RIFF" + le(36, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
+                               le(44100, 4) + le(176400, 4) + le(4, 2) + le(16, 2) + "data" +
+                               le(0, 4);
+    ASSERT_EQ(header.size(), 44u);
+    testsupport::writeBytes(headerOnly, header);
+    testsupport::writeBytes(headerCut, header.substr(0, 20));
+
+    s.scanLibrary();
+    for (const auto& file : {headerOnly, headerCut}) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_TRUE(std::filesystem::exists(file)) << "stays where it is";
+        bool named = false;
+        for (const auto& e : s.log->withCode("LOAD DIR"))
+            named = named || e.message.find(file.filename().string()) != std::string::npos;
+        EXPECT_TRUE(named) << "named in the log";
+    }
+    EXPECT_EQ(s.dirOf("H101"), 0);
+    EXPECT_EQ(s.dirOf("C102"), 0);
+
+    s.scheduleInCurrentHour({"A100", "H101", "C102", "B200"});
+    const std::int64_t t0 = s.clock.monotonicMs();
+    s.startAutomation();
+    s.advance(75000);
+    const double a = playedAfter(s, "A100", t0);
+    const double b = playedAfter(s, "B200", t0);
+    ASSERT_GE(a, 0.0);
+    EXPECT_NEAR(b - a, 4.99, 0.1);
+    EXPECT_TRUE(s.log->withMessage("Cart number: H101 played in play list").empty());
+    EXPECT_TRUE(s.log->withMessage("Cart number: C102 played in play list").empty());
+
+    const AirReport air = readAir(s);
+    ASSERT_TRUE(air.wav.ok);
+    EXPECT_LT(air.figures.longestGapMs(), 20.0) << "dead air";
+    EXPECT_NEAR(testsupport::toneStart(air.wav, frequencyOf(2), air.figures.lastSound - 5.5,
+                                       air.figures.lastSound),
+                air.figures.lastSound - 4.99, 0.01)
+        << "B200 follows A100 on the air";
 }

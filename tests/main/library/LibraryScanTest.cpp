@@ -319,8 +319,9 @@ std::string waveBytes(std::uint32_t declared, std::uint32_t held) {
     return "RIFF" + le(static_cast<std::uint32_t>(4 + 24 + 8 + declared), 4) + body;
 }
 
-// Files under coded names that would air as silence (an empty file, a WAV file cut short) stay
-// out of the directory and where they are, each logged by name with the reason; a WAV short of
+// Files under coded names that would air as silence (an empty file, a WAV file cut short, one
+// that is its header alone, one cut off inside its header) stay out of the directory and where
+// they are, each logged by name with the reason; a WAV short of
 // less than a tenth of a second, one whose writer left its length open and a file that is no
 // WAV are carts as before. The quiet reload leaves them out as the scan does.
 TEST_F(LibraryScanTest, FilesThatWouldAirAsSilenceStayOutWhereTheyAre) {
@@ -332,20 +333,30 @@ TEST_F(LibraryScanTest, FilesThatWouldAirAsSilenceStayOutWhereTheyAre) {
     rig.add(coded("1003", "Rounded", "Artist", "M", "00_01_0"), waveBytes(16000, 15000));
     rig.add(coded("1004", "Streamed"), waveBytes(0xFFFFFFFFu, 4000));
     rig.add(coded("1005", "Mpeg", "Artist", "M", "03_00_0", "12_31_2000", "12_31_2099", ".mp3"));
+    const std::string headerOnly = coded("1006", "Header only");
+    const std::string headerCut = coded("1007", "Header cut");
+    rig.add(headerOnly, waveBytes(0, 0));
+    rig.add(headerCut, waveBytes(16000, 16000).substr(0, 20));
 
     ASSERT_TRUE(rig.scan.LoadDirectoryAndSorts());
     EXPECT_EQ(row1Carts(),
               (std::vector<std::string>{"1000", "1003", "1004", "1005", "END GAME", "BREAK   "}));
     const auto names = rig.namesOnDisk(rig.library);
-    EXPECT_NE(std::find(names.begin(), names.end(), empty), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), cut), names.end());
+    for (const std::string& name : {empty, cut, headerOnly, headerCut})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     EXPECT_TRUE(rig.namesOnDisk(rig.root.dataRoot() / "Deleted Files").empty());
     const std::vector<std::string> expected = {
         "The library folder's file " + empty +
             " is empty (0 bytes); it was left out of the directory and stays where it is",
         "The library folder's file " + cut +
             " holds 0.2 s of the 1.0 s of audio its header declares (cut short, or still being "
-            "copied); it was left out of the directory and stays where it is"};
+            "copied); it was left out of the directory and stays where it is",
+        "The library folder's file " + headerOnly +
+            " holds a WAV header and no audio after it; it was left out of the directory and "
+            "stays where it is",
+        "The library folder's file " + headerCut +
+            " ends inside its WAV header, after 20 bytes (cut short, or still being copied); it "
+            "was left out of the directory and stays where it is"};
     const auto leftOut = [&] {
         std::vector<std::string> out;
         for (const auto& e : rig.log.entries)
@@ -368,7 +379,7 @@ TEST_F(LibraryScanTest, FilesThatWouldAirAsSilenceStayOutWhereTheyAre) {
     rig.dialogs.answers = {true};
     rig.scan.reloadDirectoryOnRequest();
     EXPECT_EQ(rig.dir().DirectoryCount, 7);
-    EXPECT_EQ(leftOut(), std::vector<std::string>{expected[0]});
+    EXPECT_EQ(leftOut(), (std::vector<std::string>{expected[0], expected[2], expected[3]}));
 }
 
 TEST_F(LibraryScanTest, UnreadableLibraryFolderIsReported) {

@@ -631,6 +631,63 @@ TEST_F(EventLogTest, LoadingLongLogsKeepsTheNewestEntriesAndRollsOverNext) {
     EXPECT_TRUE(log.playLog().empty());
 }
 
+// The play log rolled over and the program was killed before the plain log did: the plain log
+// rolls over on its own, with every line it holds, at the next start when it holds the log size,
+// else after the line that reaches it; the play log goes on as it is.
+TEST_F(EventLogTest, ThePlainLogRollsOverOnItsOwnWhenItReachesTheLogSize) {
+    struct Case {
+        const char* name;
+        int held;           // the plain log's lines at the start
+        bool rolledAtStart; // else at the next line
+    };
+    const Case cases[] = {{"reached before the kill", EventLogService::kLogSize, true},
+                          {"one line short", EventLogService::kLogSize - 1, false}};
+    // The dated name of `stem` at `second` past the minute of the test's clock.
+    const auto dated = [&](const char* stem, int second) {
+        return logs() / (std::string(stem) + "-12-08-05(" + std::to_string(second) + ").kst");
+    };
+    int second = 45;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(logs());
+        fs::create_directories(logs());
+        std::vector<std::string> plain;
+        for (int i = 1; i <= c.held; ++i)
+            plain.push_back("plain " + std::to_string(i));
+        ASSERT_TRUE(platform::writeTextLines(logs() / "PCPlainLog.kst", plain));
+        ASSERT_TRUE(platform::writeTextLines(logs() / "PCLog.kst", {"after the roll-over"}));
+        const fs::path copy = dated("PCPlainLog", second);
+
+        log.loadLogsAtStart();
+        EXPECT_EQ(fs::exists(copy), c.rolledAtStart);
+        log.UpdateEventLog("X", "NEXT", "t", "", "next");
+        if (!c.rolledAtStart)
+            plain.push_back(crlfLines(copy).back());
+        EXPECT_EQ(crlfLines(copy), plain) << "every line in the dated copy, in order";
+        if (c.rolledAtStart)
+            EXPECT_EQ(crlfLines(copy).back(), "plain 19000");
+        else
+            EXPECT_THAT(crlfLines(copy).back(), testing::EndsWith("  next"));
+        EXPECT_EQ(crlfLines(logs() / "PCPlainLog.kst").size(), c.rolledAtStart ? 1u : 0u);
+        EXPECT_EQ(crlfLines(logs() / "PCLog.kst").size(), 2u) << "the play log goes on";
+        EXPECT_FALSE(fs::exists(dated("PCLog", second)));
+        EXPECT_TRUE(faults.empty());
+
+        // From then on the two roll over together again, at the play log's size.
+        clock.advance(1000);
+        ++second;
+        for (int i = 2; i < EventLogService::kLogSize; ++i)
+            log.UpdateEventLog("X", "MORE", "t", "", "more");
+        EXPECT_EQ(crlfLines(dated("PCLog", second)).size(),
+                  static_cast<std::size_t>(EventLogService::kLogSize));
+        EXPECT_EQ(crlfLines(dated("PCPlainLog", second)).size(),
+                  static_cast<std::size_t>(EventLogService::kLogSize) - (c.rolledAtStart ? 1 : 2));
+        EXPECT_EQ(readAll(logs() / "PCPlainLog.kst"), "");
+        clock.advance(1000);
+        ++second;
+    }
+}
+
 TEST_F(EventLogTest, RenameLogUsesTheLiveFilesSpelling) {
     fs::create_directories(logs());
     platform::appendLine(logs() / "PCLog.kst", "p");

@@ -657,7 +657,7 @@ TEST(OnAirEditing, LoadToListNeedsASourceAndALine) {
     EXPECT_EQ(a.s.playList.Schedulenumber(), 1);
     EXPECT_EQ(a.screen.Selectedplay(), a.lineOfSlot(1)) << "the line waits for a source";
     EXPECT_TRUE(a.screen.loadSourceToList(5));
-    ASSERT_EQ(a.slotCarts(), (std::vector<std::string>{"SOURCE 5", "1001"}));
+    ASSERT_EQ(a.slotCarts(), (std::vector<std::string>{"SOURCE05", "1001"}));
     EXPECT_TRUE(a.s.playList.isSpecialEntry(a.s.playList.Schedule(1).DirNumber));
     EXPECT_EQ(a.s.playList.entryOf(a.s.playList.Schedule(1).DirNumber)->Runtime.str(), "59:59.9");
 }

@@ -508,16 +508,25 @@ protected:
 // A system drive that turned read-only under a station (a disk mounted read-only, a file system
 // remounted read-only after an error): the program starts nothing and writes nothing. It says
 // once that the drive cannot be written, waits with its window idle and ends with exit 0 on a
-// termination request. A new demo station, then the same station once it has run.
+// termination request. A new demo station, then the same station once it has run; and the data
+// root alone read-only on a drive that can be written, where the data root is named.
 TEST_F(DemoStationStart, OnAReadOnlyDriveTheProgramWaitsIdleAndWritesNothing) {
     const fs::path preload =
         testsupport::RunningProgram::builtTestFile("kestrane_readonly_folder.so");
     if (preload.empty() || !fs::exists(preload))
         GTEST_SKIP() << "the read-only folder helper is not built";
     const fs::path drive = temp.path() / "drive";
-    for (const bool ranBefore : {false, true}) {
-        SCOPED_TRACE(ranBefore ? "a station that has run" : "a new demo station");
-        if (ranBefore) {
+    struct Case {
+        const char* name;
+        bool ranBefore;
+        fs::path readOnly; // the folder that cannot be written, and is named
+    };
+    const Case cases[] = {{"a new demo station", false, drive},
+                          {"a station that has run", true, drive},
+                          {"only the data root read-only", true, temp.dataRoot()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ranBefore) {
             Started first(program, temp.path(), "first", "null");
             ASSERT_TRUE(openAndStarted(setup, first)) << first.output();
             first.signal(SIGTERM);
@@ -530,7 +539,8 @@ TEST_F(DemoStationStart, OnAReadOnlyDriveTheProgramWaitsIdleAndWritesNothing) {
         options.audio = "null";
         const char* asan = std::getenv("ASAN_OPTIONS");
         options.environment = {
-            "LD_PRELOAD=" + preload.string(), "KESTRANE_TEST_READONLY_FOLDER=" + drive.string(),
+            "LD_PRELOAD=" + preload.string(),
+            "KESTRANE_TEST_READONLY_FOLDER=" + c.readOnly.string(),
             // The helper comes before the sanitizer's runtime in the list of libraries.
             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
                 "verify_asan_link_order=0"};
@@ -538,7 +548,8 @@ TEST_F(DemoStationStart, OnAReadOnlyDriveTheProgramWaitsIdleAndWritesNothing) {
         ASSERT_TRUE(station.started());
         const std::string said = "Kestrane-X message (no screen, not shown): ERROR: Cant create "
                                  "files for Ombrix ! |  | " +
-                                 drive.string() + " cannot be written (Read-only file system).";
+                                 c.readOnly.string() +
+                                 " cannot be written (Read-only file system).";
         ASSERT_TRUE(testsupport::waitFor(
             [&] { return station.output().find(said) != std::string::npos || !station.running(); },
             kStartDeadline))

@@ -1,5 +1,7 @@
 #include "main/shell/SetupFile.h"
 
+#include "main/library/LibrarySize.h"
+
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -260,6 +262,68 @@ TEST_F(SetupFileTest, ADamagedFileIsKeptAsideAndEachReplacedLineLogged) {
     ASSERT_TRUE(next.LoadSetupInfo({}));
     EXPECT_TRUE(log.entries.empty()) << log.entries.front().message;
     EXPECT_FALSE(fs::exists(store.setupFolder() / "KestraneSetup.kst.damaged-3"));
+}
+
+// A file cut off inside a line (a full disk, a copy that stopped) ends without that line's line
+// end: the cut line's start is no value. It takes its default and is logged by its number, the
+// file is kept aside byte for byte before the save writes over it, and the lines before the cut
+// are read as they were.
+TEST_F(SetupFileTest, AFileCutOffInsideALineIsKeptAsideAndTheCutLineTakesItsDefault) {
+    // Line 27 names a folder whose name begins with that of another folder: cut off there, the
+    // line would name the other one.
+    const std::string library = (tmp.dataRoot() / "Library").string();
+    const std::string other = (tmp.dataRoot() / "Station Audio").string();
+    fs::create_directories(other);
+    struct Case {
+        const char* name;
+        int line;         // the line the file is cut off in
+        std::string full; // the line as a whole file holds it
+        std::size_t cut;  // the characters of it the cut file still holds
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the library folder", 27, other + " Archive", other.size(),
+         "KestraneSetup.kst line 27 holds \"" + platform::shortened(other, 60) +
+             "\" where the file ends, cut off inside the line; its default \"" +
+             kestrane::library::kDefaultLibraryText + "\" is used"},
+        {"the station ID", 9, "WKRN", 2,
+         "KestraneSetup.kst line 9 holds \"WK\" where the file ends, cut off inside the line; it "
+         "is taken as empty"},
+        {"a number", 6, "12", 1,
+         "KestraneSetup.kst line 6 holds \"1\" where the file ends, cut off inside the line; its "
+         "default 0 is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.entries.clear();
+        fs::remove(store.setupFolder() / "KestraneSetup.kst.damaged");
+        auto lines = fullFile();
+        lines.resize(static_cast<std::size_t>(c.line));
+        lines.back() = c.full.substr(0, c.cut);
+        std::string bytes = crlf(lines);
+        bytes.resize(bytes.size() - 2); // no line end after the cut
+        writeSetup(bytes);
+        SetupOptions fresh;
+        fresh.schedFilePath = options.schedFilePath; // as power-up sets it
+        SetupFile file{store, dialogs, log, fresh, station, station};
+        ASSERT_TRUE(file.LoadSetupInfo({}));
+        EXPECT_EQ(fresh.libraryDir, library);
+        EXPECT_EQ(fresh.stationId, c.line > 9 ? "WKRN" : "") << "the lines before the cut";
+        ASSERT_EQ(log.entries.size(), 2u);
+        EXPECT_EQ(log.entries[0].title, "Setup line " + std::to_string(c.line) + " damaged");
+        EXPECT_EQ(log.entries[0].message, c.message);
+        EXPECT_EQ(log.entries[1].message, "KestraneSetup.kst is damaged (" +
+                                              std::to_string(c.line) +
+                                              "). The damaged file was kept as "
+                                              "KestraneSetup.kst.damaged");
+        EXPECT_EQ(platform::readFile(store.setupFolder() / "KestraneSetup.kst.damaged"), bytes);
+
+        ASSERT_TRUE(file.SaveSetupInfo());
+        const auto saved = setupFileLines();
+        ASSERT_EQ(saved.size(), 34u);
+        EXPECT_EQ(saved[26], library) << "the cut value is not written back";
+        EXPECT_EQ(platform::readFile(store.setupFolder() / "KestraneSetup.kst.damaged"), bytes);
+    }
 }
 
 // A damaged line of a megabyte is quoted in its log line only so far: the line says how long it

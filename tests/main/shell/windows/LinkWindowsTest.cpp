@@ -141,16 +141,16 @@ TEST_F(LinkWindowsTest, LoadToListPutsTheChosenSourceAtTheSelectedLine) {
     ASSERT_EQ(f.s.playList.Schedulenumber(), 1);
     const auto* e = f.s.playList.entryOf(f.s.playList.Schedule(1).DirNumber);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Cart.str(), "SOURCE 5");
+    EXPECT_EQ(e->Cart.str(), "SOURCE05");
     EXPECT_EQ(e->Title.str(), " Manual source event");
     EXPECT_EQ(e->Runtime.str(), "59:59.9");
     EXPECT_EQ(e->Type.str(), "O");
-    EXPECT_EQ(onAir.line(4).cart, "SOURCE 5");
+    EXPECT_EQ(onAir.line(4).cart, "SOURCE05");
     // A list read that finds no chosen line counts as "OFF": source 0.
     click(f.find("pnlPlay4Info"));
     f.s.program->sourcePicker->loadToList(-1);
     ASSERT_EQ(f.s.playList.Schedulenumber(), 2);
-    EXPECT_EQ(f.s.playList.entryOf(f.s.playList.Schedule(1).DirNumber)->Cart.str(), "SOURCE 0");
+    EXPECT_EQ(f.s.playList.entryOf(f.s.playList.Schedule(1).DirNumber)->Cart.str(), "SOURCE00");
 }
 
 // The picker has no close control: Escape closes it with nothing switched, and the indicator

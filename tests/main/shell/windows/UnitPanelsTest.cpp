@@ -12,6 +12,8 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
+#include "platform/Registry.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/StationScenario.h"
@@ -486,6 +488,51 @@ TEST_F(UnitPanelsTest, ConsoleModeAndPcOnlyOperationTakeTheSatelliteHourAndConso
         EXPECT_TRUE(manager.isVisible());
         testsupport::saveWindowOnScreen(manager, kScreen, "library_manager_console_refusal");
     }
+}
+
+// A console station shows neither of the unit's port indicators: the console sits on one of the
+// PC's ports, and the unit's port search would send it the unit's "!ID!" query and set the
+// sound cards up again on a station that has no unit. The operator's clicks where they stand
+// start no search and send nothing to any port.
+TEST_F(UnitPanelsTest, AConsoleStationShowsNoPortIndicatorAndSendsNothingToThePcsPorts) {
+    testsupport::PseudoTerminal pcPort; // COM1, the port the console is on
+    testsupport::FakeModemPort console;
+    console.ports = {"/dev/ttyS0"};
+    StationScenario::Options o;
+    o.consolePort = &console;
+    // The console's port: the first (0) of those the PC lists.
+    o.setupFiles = {{"Zevra console mode.txt", ""}, {"Zevra Comport.txt", "0\r\n38400\r\n"}};
+    const fs::path nowhere = fs::temp_directory_path() / "no-such-folder-for-ports";
+    o.registryValues = [&](platform::Registry& registry) {
+        for (int n = 1; n <= 20; ++n)
+            registry.setSerialPortDevice(n, n == 1 ? pcPort.device()
+                                                   : nowhere / ("no-port-" + std::to_string(n)));
+    };
+    Frame f(o);
+    f.scanLibrary();
+    ASSERT_TRUE(f.s.program->modes->consoleMode());
+    f.s.advance(5000);
+    ASSERT_TRUE(console.isOpen());
+    f.save("main_window_console_station");
+
+    for (const char* name : {"pnlComInd", "dockpnl"}) {
+        SCOPED_TRACE(name);
+        QWidget* indicator = f.find(name);
+        ASSERT_NE(indicator, nullptr);
+        EXPECT_FALSE(testsupport::reachable(indicator));
+        // Clicked where it stands, through the window as the operator clicks.
+        const QPoint at = indicator->mapTo(f.window.get(), indicator->rect().center());
+        QTest::mouseClick(f.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        f.s.advance(20000);
+        EXPECT_FALSE(f.s.link->portSearchRunning());
+        EXPECT_FALSE(f.s.link->identitySearchRunning());
+    }
+    EXPECT_EQ(pcPort.take(), "") << "the unit's search reached the console's port";
+    EXPECT_EQ(console.written, "");
+    for (const auto& shown : f.s.dialogs.shown)
+        EXPECT_EQ(shown.text.find("The USB connection to the Corvex IS communicating"),
+                  std::string::npos)
+            << shown.text;
 }
 
 } // namespace
