@@ -1,5 +1,7 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include "platform/FontLibrary.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -61,6 +63,14 @@ QtDialogs::QtDialogs(QWidget* parent, bool shownOffscreen) : parent_(parent), lo
     unattended_ = !shownOffscreen && (platform == "offscreen" || platform == "minimal");
 }
 
+void QtDialogs::sized(QWidget& box) const {
+    if (textPixels_ <= 0)
+        return;
+    QFont font = QApplication::font();
+    font.setPixelSize(textPixels_);
+    box.setFont(font);
+}
+
 void QtDialogs::logUnattended(const char* kind, const std::string& text, const char* outcome) {
     // One line: the station's line breaks become " | ".
     std::string line = displayText(text).toStdString();
@@ -97,6 +107,7 @@ void QtDialogs::message(const std::string& text) {
     }
     CentredBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                    displayText(text), QMessageBox::Ok, parent_);
+    sized(box);
     keepLines(box);
     box.exec();
 }
@@ -118,6 +129,7 @@ void QtDialogs::notify(const std::string& text) {
     auto* box = new CentredBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                                shown, QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    sized(*box);
     keepLines(*box);
     box->setModal(false);
     box->setWindowModality(Qt::NonModal);
@@ -137,6 +149,7 @@ bool QtDialogs::twoButtons(const std::string& text, bool question) {
     CentredBox box(question ? QMessageBox::Question : QMessageBox::Information,
                    QGuiApplication::applicationDisplayName(), displayText(text),
                    go | (question ? QMessageBox::No : QMessageBox::Cancel), parent_);
+    sized(box);
     keepLines(box);
     return box.exec() == go;
 }
@@ -158,6 +171,7 @@ std::optional<bool> QtDialogs::answer(const std::string& text) {
     }
     CentredBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    sized(box);
     keepLines(box);
     box.exec();
     // Escape and the window's close button press No; a box the program closed (a termination
@@ -178,11 +192,10 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
         logUnattended("file dialog", title, "cancelled");
         return std::nullopt;
     }
-    const QString file = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
-                                                      QString::fromStdString(initialFolder));
-    if (file.isEmpty())
-        return std::nullopt;
-    return file.toStdString();
+    QFileDialog dialog(parent_, QString::fromStdString(title),
+                       QString::fromStdString(initialFolder));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chooseFileIn(dialog);
 }
 
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
@@ -194,9 +207,25 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
         logUnattended("save dialog", title, "cancelled");
         return std::nullopt;
     }
-    const QString file = QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
-                                                      QString::fromStdString(initialFolder),
-                                                      QString::fromStdString(filter));
+    QFileDialog dialog(parent_, QString::fromStdString(title),
+                       QString::fromStdString(initialFolder), QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return chooseFileIn(dialog);
+}
+
+std::optional<std::string> QtDialogs::chooseFileIn(QFileDialog& dialog) {
+    if (textPixels_ > 0) {
+        // The platform's own dialog would keep its size whatever the program's scale.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        sized(dialog);
+        // Its size, which does not follow its texts', grown as they have.
+        const QSize size = dialog.size();
+        dialog.resize(size.width() * textPixels_ / kProgramFontPixels,
+                      size.height() * textPixels_ / kProgramFontPixels);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString file = dialog.selectedFiles().front();
     if (file.isEmpty())
         return std::nullopt;
     return file.toStdString();
