@@ -9,6 +9,7 @@
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/FontLibrary.h"
 #include "platform/widgets/QtDialogs.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TempDataRoot.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -40,9 +42,22 @@ using testsupport::findNamed;
 
 namespace {
 
-class Station : public testsupport::WindowsOnScenario {
+// The console's serial line, made before the station that opens it: with it the setup page holds
+// the links' row.
+struct ConsoleLine {
+    ConsoleLine() { port.ports = {"/dev/ttyS0"}; }
+    testsupport::StationScenario::Options options() {
+        testsupport::StationScenario::Options o;
+        o.consolePort = &port;
+        o.setupFiles = {{"Zevra Comport.txt", "0\r\n38400\r\n"}, {"Console", ""}};
+        return o;
+    }
+    testsupport::FakeModemPort port;
+};
+
+class Station : private ConsoleLine, public testsupport::WindowsOnScenario {
 public:
-    explicit Station(QSize screen) : size(screen) {
+    explicit Station(QSize screen) : WindowsOnScenario(options()), size(screen) {
         testsupport::CartSpec cart("2001", 200.0);
         cart.title = "Everybody Wants to Rule";
         cart.text = "Tears for Fears";
@@ -297,6 +312,45 @@ TEST_F(ScreenSizesTest, TextsWithSizesOfTheirOwnGrowWithTheScreen) {
             EXPECT_GE(shown, atSmallest[t.name] * growth * 0.8)
                 << shown << " at 1024x768: " << atSmallest[t.name];
         }
+    }
+}
+
+// The width of the black dot a round button draws in its middle row, in pixels (0: no dot, the
+// button is drawn as not chosen or as a ring).
+int chosenDotWidth(QWidget* radio) {
+    const QImage picture = radio->grab().toImage();
+    const int y = picture.height() / 2;
+    // The button lies at the left, as high as wide as the row is high at most.
+    int widest = 0;
+    int run = 0;
+    for (int x = 0; x < std::min(picture.width(), picture.height()); ++x) {
+        run = qGray(picture.pixel(x, y)) < 80 ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+// The links' COM-port choice on the setup page grows with the screen, and the chosen port shows
+// as a round button with a dot at every size, the others without.
+TEST_F(ScreenSizesTest, TheComPortChoiceGrowsWithTheScreen) {
+    int smallest = 0;
+    for (const QSize size : testsupport::kStationScreens) {
+        SCOPED_TRACE(testsupport::sizeName(size));
+        testsupport::OwnApplication app(size);
+        Station w(size);
+        w.mainMenu("setuppnlbtn");
+        auto* chosen = w.find<QRadioButton>("radComPort1");
+        ASSERT_TRUE(testsupport::reachable(chosen));
+        ASSERT_TRUE(chosen->isChecked());
+        w.picture("screen-setup-com-ports");
+        const int dot = chosenDotWidth(chosen);
+        EXPECT_GT(dot, 2);
+        EXPECT_EQ(chosenDotWidth(w.find("radComPort2")), 0);
+        if (smallest == 0)
+            smallest = dot;
+        const double growth = boxTextPixels(size) / double(boxTextPixels({1024, 768}));
+        EXPECT_GE(dot, smallest * growth * 0.8) << dot;
+        click(w.find("Image18"));
     }
 }
 
