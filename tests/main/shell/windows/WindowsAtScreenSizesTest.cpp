@@ -251,7 +251,8 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
 }
 
 // The texts that keep sizes of their own grow with the screen as the window's do: the Music
-// Scheduling panel's category list, NEW EVENT's sort buttons and the scheduler's help text.
+// Scheduling panel's category list, NEW EVENT's sort buttons, the scheduler's help text and the
+// scale of the tone generator's meters.
 TEST_F(ScreenSizesTest, TextsWithSizesOfTheirOwnGrowWithTheScreen) {
     const struct Text {
         const char* name;
@@ -288,6 +289,13 @@ TEST_F(ScreenSizesTest, TextsWithSizesOfTheirOwnGrowWithTheScreen) {
          [](Station& w) {
              click(w.find("Image44"));
              w.mainMenu("airpnlbtn");
+         }},
+        // The meters' scale names them: each meter is as wide as the scale's widest word.
+        {"tone-generator", [](Station& w) { click(w.find("siggenimage")); },
+         [](Station& w) { return w.find("programmeter")->sizeHint().width() * 1.0; },
+         [](Station& w) {
+             click(w.find("genclose"));
+             click(w.find("Image53"));
          }},
     };
     std::map<std::string, double> atSmallest;
