@@ -196,15 +196,36 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
         testsupport::OwnApplication app(size);
         Station w(size);
         w.s.dialogs.defaultAnswer = false;
-        // Each operator action's text, as the scripted boxes of the scenario take it.
+        // Each operator action's text, as the scripted boxes of the scenario take it, then the
+        // way back to the air screen.
         const struct {
             const char* name;
-            const char* menuButton;
+            std::function<void(Station&)> act;
             bool question;
+            std::function<void(Station&)> back;
         } actions[] = {
-            {"about", "aboutpnlbtn", false},
-            {"help-question", "helppnlbtn", true},
-            {"clear-list", "clearlistpnlbtn", true},
+            {"about", [](Station& w) { w.mainMenu("aboutpnlbtn"); }, false, {}},
+            {"help-question", [](Station& w) { w.mainMenu("helppnlbtn"); }, true, {}},
+            {"clear-list", [](Station& w) { w.mainMenu("clearlistpnlbtn"); }, true, {}},
+            // The setup's "Browse" with its file dialog cancelled.
+            {"no-file-selected",
+             [](Station& w) {
+                 w.mainMenu("setuppnlbtn");
+                 click(w.find("pnlKN4SchedPath"));
+             },
+             false, [](Station& w) { click(w.find("Image18")); }},
+            // View Categories on the Music Scheduling panel.
+            {"songs-in-categories",
+             [](Station& w) {
+                 click(w.find("pnlStackButton"));
+                 click(w.find("Label554"));
+                 click(w.find("viewcategoriesbtn"));
+             },
+             false,
+             [](Station& w) {
+                 testsupport::keyThrough(w.find("musiccatlistbox"), Qt::Key_Escape);
+                 click(w.find("pnlStackButton"));
+             }},
         };
         platform::QtDialogs boxes(w.window.get(), true);
         boxes.setTextPixels(common::screenTextPixels(w.window->screenSize())); // as main() does
@@ -212,7 +233,7 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
         for (const auto& a : actions) {
             SCOPED_TRACE(a.name);
             const std::size_t before = w.s.dialogs.shown.size();
-            w.mainMenu(a.menuButton);
+            a.act(w);
             ASSERT_GT(w.s.dialogs.shown.size(), before);
             const std::string text = w.s.dialogs.shown.back().text;
             if (w.find("MAINMENUPNL")->isVisible())
@@ -222,6 +243,8 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
                 boxes.ask(text);
             else
                 boxes.message(text);
+            if (a.back)
+                a.back(w);
         }
         // SAVE LIST's file dialog.
         {
@@ -232,7 +255,7 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
             QTimer::singleShot(0, [&] { seen.push_back(lookAtOpenBox(w, "save-list")); });
             boxes.chooseSaveFile(title, w.s.dataRoot().string(), "Play lists (*.lst)");
         }
-        ASSERT_EQ(seen.size(), 4u);
+        ASSERT_EQ(seen.size(), std::size(actions) + 1);
         for (std::size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(seen[i].textPixels, boxTextPixels(size));
