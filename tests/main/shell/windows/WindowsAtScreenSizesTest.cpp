@@ -92,6 +92,13 @@ double drawnPixels(QWidget* control) {
     return QFontInfo(control->font()).pixelSize();
 }
 
+// The size of the first character of a rich-text box, in points.
+double firstCharacterPoints(QTextEdit* box) {
+    QTextCursor start(box->document());
+    start.movePosition(QTextCursor::NextCharacter);
+    return start.charFormat().fontPointSize();
+}
+
 // The height of the white text `control` draws on a dark ground, in pixels: the rows of its
 // picture, inside its edge, that hold a white pixel. What a style sheet draws, whatever size the
 // control's font says.
@@ -274,8 +281,8 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
 }
 
 // The texts that keep sizes of their own grow with the screen as the window's do: the Music
-// Scheduling panel's category list, NEW EVENT's sort buttons, the scheduler's help text and the
-// scale of the tone generator's meters.
+// Scheduling panel's category list, NEW EVENT's sort buttons, the scheduler's help and the about
+// panel's texts and the scale of the tone generator's meters.
 TEST_F(ScreenSizesTest, TextsWithSizesOfTheirOwnGrowWithTheScreen) {
     const struct Text {
         const char* name;
@@ -290,7 +297,10 @@ TEST_F(ScreenSizesTest, TextsWithSizesOfTheirOwnGrowWithTheScreen) {
              click(w.find("Label554"));
          },
          [](Station& w) { return drawnPixels(w.find("musiccatlistbox")); },
-         [](Station& w) { testsupport::keyThrough(w.find("musiccatlistbox"), Qt::Key_Escape); }},
+         [](Station& w) {
+             testsupport::keyThrough(w.find("musiccatlistbox"), Qt::Key_Escape);
+             click(w.find("pnlStackButton"));
+         }},
         {"new-event",
          [](Station& w) {
              click(w.find("D1PNLBTN"));
@@ -304,15 +314,14 @@ TEST_F(ScreenSizesTest, TextsWithSizesOfTheirOwnGrowWithTheScreen) {
              w.mainMenu("schedpnlbtn");
              click(w.find("schedhelpbtn"));
          },
-         [](Station& w) {
-             QTextCursor start(w.find<QTextEdit>("RichEdit1")->document());
-             start.movePosition(QTextCursor::NextCharacter);
-             return start.charFormat().fontPointSize();
-         },
+         [](Station& w) { return firstCharacterPoints(w.find<QTextEdit>("RichEdit1")); },
          [](Station& w) {
              click(w.find("Image44"));
              w.mainMenu("airpnlbtn");
          }},
+        {"about-text", [](Station& w) { click(w.find("Label650")); },
+         [](Station& w) { return firstCharacterPoints(w.find<QTextEdit>("aboutrichedit")); },
+         [](Station& w) { click(w.find("Image104")); }},
         // The meters' scale names them: each meter is as wide as the scale's widest word.
         {"tone-generator", [](Station& w) { click(w.find("siggenimage")); },
          [](Station& w) { return w.find("programmeter")->sizeHint().width() * 1.0; },
@@ -328,6 +337,9 @@ TEST_F(ScreenSizesTest, TextsWithSizesOfTheirOwnGrowWithTheScreen) {
         Station w(size);
         testsupport::TempDataRoot::writeFile(w.s.dataRoot() / "KestraneHelp" / "Scheduling.rtf",
                                              "{\\rtf1\\ansi{\\fs24 All about scheduling}\\par}");
+        testsupport::TempDataRoot::writeFile(
+            w.s.dataRoot() / "KestraneSetup" / "About Ombrix Air.rtf",
+            "{\\rtf1\\ansi{\\fs20 Kestrane-Ombrix on the air}\\par}");
         const double growth = boxTextPixels(size) / double(boxTextPixels({1024, 768}));
         for (const Text& t : texts) {
             SCOPED_TRACE(t.name);
