@@ -43,8 +43,8 @@ constexpr const char* kPanelStyle =
     "QCheckBox { color: white; }"
     "QCheckBox::indicator { width: %2px; height: %2px; }"
     // The round buttons drawn by the sheet too, so that they grow as the squares do: a white
-    // disc, black in its middle when chosen (%3: the disc's radius).
-    "QRadioButton { color: white; }"
+    // disc, black in its middle when chosen (%3: the disc's radius, %4: the gap to its caption).
+    "QRadioButton { color: white; spacing: %4px; }"
     "QRadioButton::indicator { width: %2px; height: %2px; border: 1px solid #8a8a8a; "
     "border-radius: %3px; background: white; }"
     "QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, "
@@ -53,6 +53,8 @@ constexpr const char* kPanelStyle =
     "QLineEdit, QListWidget { background: white; color: black; }";
 constexpr int kHeadingPx = 18;
 constexpr int kCheckSquarePx = 13;
+// The gap between a round button and its caption: the COM-port choice's buttons stand close.
+constexpr int kRadioSpacingPx = 2;
 constexpr const char* kLockedPlaceholder = "(password set: type to change, empty to remove)";
 } // namespace
 
@@ -248,7 +250,8 @@ QString SetupPanel::panelStyle() const {
     return QString(kPanelStyle)
         .arg(s(kHeadingPx))
         .arg(s(kCheckSquarePx))
-        .arg((s(kCheckSquarePx) + 2) / 2);
+        .arg((s(kCheckSquarePx) + 2) / 2)
+        .arg(s(kRadioSpacingPx));
 }
 
 QLabel* SetupPanel::label(QWidget* parent, const char* name, int x, int y, int w, int h,
