@@ -243,12 +243,16 @@ std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
     QStringList list;
     for (const auto& item : items)
         list << QString::fromStdString(item);
-    bool ok = false;
-    const int start = current < items.size() ? static_cast<int>(current) : 0;
-    const QString chosen =
-        QInputDialog::getItem(parent_, QString::fromStdString(title), {}, list, start, false, &ok);
-    const auto at = list.indexOf(chosen);
-    if (!ok || at < 0)
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setComboBoxItems(list);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(list.at(current < items.size() ? static_cast<int>(current) : 0));
+    sized(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const auto at = list.indexOf(dialog.textValue());
+    if (at < 0)
         return std::nullopt;
     return static_cast<std::size_t>(at);
 }
