@@ -5,6 +5,7 @@
 
 #include "common/ScreenScale.h"
 #include "common/windows/ScaledWindow.h"
+#include "main/shell/MainWindowCreation.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/FontLibrary.h"
@@ -253,6 +254,25 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
             if (a.back)
                 a.back(w);
         }
+        // The start's question and the unit's port search, raised before the operator can act.
+        const struct {
+            const char* name;
+            std::string text;
+            bool question;
+        } startTexts[] = {
+            {"windows-10-question", shell::texts::kWindows10Question, true},
+            {"corvex-port-not-found",
+             "MESSAGE\n\r\n\rCould not find Corvex Com port! "
+             "\n\r\n\rTested Com ports... COM3, \n\r",
+             false},
+        };
+        for (const auto& t : startTexts) {
+            QTimer::singleShot(0, [&] { seen.push_back(lookAtOpenBox(w, t.name)); });
+            if (t.question)
+                boxes.answer(t.text);
+            else
+                boxes.message(t.text);
+        }
         // SAVE LIST's file dialog.
         {
             const std::size_t before = w.s.dialogs.shown.size();
@@ -262,7 +282,7 @@ TEST_F(ScreenSizesTest, BoxesAndFileDialogsGrowWithTheScreen) {
             QTimer::singleShot(0, [&] { seen.push_back(lookAtOpenBox(w, "save-list")); });
             boxes.chooseSaveFile(title, w.s.dataRoot().string(), "Play lists (*.lst)");
         }
-        ASSERT_EQ(seen.size(), std::size(actions) + 1);
+        ASSERT_EQ(seen.size(), std::size(actions) + std::size(startTexts) + 1);
         for (std::size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(seen[i].textPixels, boxTextPixels(size));
