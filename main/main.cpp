@@ -1,5 +1,6 @@
 // Kestrane-Ombrix: the main program of the station. It reads no command-line arguments.
 
+#include "common/windows/ScaledWindow.h"
 #include "main/shell/StationProgram.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
@@ -130,6 +131,8 @@ int main(int argc, char* argv[]) {
         // 1. The main window, TfrmKestrane; its creation runs to its end before anything else.
         MainWindow window;
         dialogs.setParent(&window);
+        // The boxes and file dialogs at the window's scale.
+        dialogs.setTextPixels(common::screenTextPixels(window.screenSize()));
         OrderlyClose close(window);
         StationProgram::Services services{clock, timers,   dialogs, pc,
                                           locks, registry, *mixer,  fonts};

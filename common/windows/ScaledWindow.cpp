@@ -1,6 +1,7 @@
 #include "common/windows/ScaledWindow.h"
 
 #include "common/ScreenScale.h"
+#include "platform/FontLibrary.h"
 
 #include <QBoxLayout>
 #include <QFont>
@@ -84,6 +85,17 @@ int companionPermille(const QScreen* screen) {
         return 1000;
     const QSize size = screen->geometry().size();
     return common::companionPermille(size.width(), size.height());
+}
+
+int screenTextPixels(QSize screen) {
+    const int permille = screen.isEmpty()
+                             ? companionPermille(static_cast<const QScreen*>(nullptr))
+                             : common::companionPermille(screen.width(), screen.height());
+    return scaledLength(platform::kProgramFontPixels, permille);
+}
+
+void useScreenFont() {
+    platform::useProgramFont(screenTextPixels());
 }
 
 void scaleWindow(QWidget& window, int permille) {

@@ -3,6 +3,7 @@
 #include "common/ScreenScale.h"
 
 #include <QRect>
+#include <QSize>
 
 class QScreen;
 class QWidget;
@@ -14,6 +15,14 @@ namespace common {
 
 // The factor, in thousandths, of a companion window on `screen` (the primary screen when null).
 int companionPermille(const QScreen* screen);
+
+// The size, in pixels, of a program's texts that name no size of their own (its message boxes,
+// file dialogs and menus) on a screen of `screen`'s size: their size on a 1024 x 768 screen, grown
+// with the screen as the windows are. The primary screen's when `screen` is empty.
+int screenTextPixels(QSize screen = {});
+// Makes the program's face, at that size, the application's font: a companion program's boxes
+// and menus grow with the screen as its windows do.
+void useScreenFont();
 
 // Scales a window built for a 1024 x 768 screen by `permille` thousandths, once, after it was
 // built: its fonts (its own and every control's, styled ones too), the fixed, least and most sizes

@@ -1,5 +1,7 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include "platform/FontLibrary.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -70,6 +72,14 @@ QtDialogs::QtDialogs(QWidget* parent, bool shownOffscreen) : parent_(parent), lo
     unattended_ = !shownOffscreen && (platform == "offscreen" || platform == "minimal");
 }
 
+void QtDialogs::sized(QWidget& box) const {
+    if (textPixels_ <= 0)
+        return;
+    QFont font = QApplication::font();
+    font.setPixelSize(textPixels_);
+    box.setFont(font);
+}
+
 void QtDialogs::logUnattended(const char* kind, const std::string& text, const char* outcome) {
     // One line: the station's line breaks become " | ".
     std::string line = displayText(text).toStdString();
@@ -106,6 +116,7 @@ void QtDialogs::message(const std::string& text) {
     }
     CentredBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                    displayText(text), QMessageBox::Ok, parent_);
+    sized(box);
     keepLines(box);
     box.exec();
 }
@@ -127,6 +138,7 @@ void QtDialogs::notify(const std::string& text) {
     auto* box = new CentredBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
                                shown, QMessageBox::Ok, parent_);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    sized(*box);
     keepLines(*box);
     box->setModal(false);
     box->setWindowModality(Qt::NonModal);
@@ -146,6 +158,7 @@ bool QtDialogs::twoButtons(const std::string& text, bool question) {
     CentredBox box(question ? QMessageBox::Question : QMessageBox::Information,
                    QGuiApplication::applicationDisplayName(), displayText(text),
                    go | (question ? QMessageBox::No : QMessageBox::Cancel), parent_);
+    sized(box);
     keepLines(box);
     return box.exec() == go;
 }
@@ -167,6 +180,7 @@ std::optional<bool> QtDialogs::answer(const std::string& text) {
     }
     CentredBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
                    displayText(text), QMessageBox::Yes | QMessageBox::No, parent_);
+    sized(box);
     keepLines(box);
     box.exec();
     // Escape and the window's close button press No; a box the program closed (a termination
@@ -187,11 +201,10 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
         logUnattended("file dialog", title, "cancelled");
         return std::nullopt;
     }
-    const QString file = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
-                                                      QString::fromStdString(initialFolder));
-    if (file.isEmpty())
-        return std::nullopt;
-    return file.toStdString();
+    QFileDialog dialog(parent_, QString::fromStdString(title),
+                       QString::fromStdString(initialFolder));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chooseFileIn(dialog);
 }
 
 std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
@@ -203,9 +216,25 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
         logUnattended("save dialog", title, "cancelled");
         return std::nullopt;
     }
-    const QString file = QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
-                                                      QString::fromStdString(initialFolder),
-                                                      QString::fromStdString(filter));
+    QFileDialog dialog(parent_, QString::fromStdString(title),
+                       QString::fromStdString(initialFolder), QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return chooseFileIn(dialog);
+}
+
+std::optional<std::string> QtDialogs::chooseFileIn(QFileDialog& dialog) {
+    if (textPixels_ > 0) {
+        // The platform's own dialog would keep its size whatever the program's scale.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        sized(dialog);
+        // Its size, which does not follow its texts', grown as they have.
+        const QSize size = dialog.size();
+        dialog.resize(size.width() * textPixels_ / kProgramFontPixels,
+                      size.height() * textPixels_ / kProgramFontPixels);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString file = dialog.selectedFiles().front();
     if (file.isEmpty())
         return std::nullopt;
     return file.toStdString();
@@ -223,12 +252,16 @@ std::optional<std::size_t> QtDialogs::chooseItem(const std::string& title,
     QStringList list;
     for (const auto& item : items)
         list << QString::fromStdString(item);
-    bool ok = false;
-    const int start = current < items.size() ? static_cast<int>(current) : 0;
-    const QString chosen =
-        QInputDialog::getItem(parent_, QString::fromStdString(title), {}, list, start, false, &ok);
-    const auto at = list.indexOf(chosen);
-    if (!ok || at < 0)
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setComboBoxItems(list);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(list.at(current < items.size() ? static_cast<int>(current) : 0));
+    sized(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const auto at = list.indexOf(dialog.textValue());
+    if (at < 0)
         return std::nullopt;
     return static_cast<std::size_t>(at);
 }

@@ -10,6 +10,7 @@
 
 class QWidget;
 class QMessageBox;
+class QFileDialog;
 
 namespace platform {
 
@@ -27,6 +28,10 @@ public:
     explicit QtDialogs(QWidget* parent = nullptr, bool shownOffscreen = false);
 
     void setParent(QWidget* parent) { parent_ = parent; }
+    // The size of the boxes' and file dialogs' texts, in pixels: a program whose windows are
+    // scaled to a larger screen shows its boxes as large (it draws its file dialogs itself, so
+    // that they take that size). 0, as at first: the application's font.
+    void setTextPixels(int pixels) { textPixels_ = pixels; }
 
     void message(const std::string& text) override;
     // A box that is not modal, shown and left to the operator; no event loop runs inside the
@@ -61,11 +66,15 @@ private:
     // Yes and No (`question`), or OK and Cancel: true on Yes or OK.
     bool twoButtons(const std::string& text, bool question);
     void logUnattended(const char* kind, const std::string& text, const char* outcome);
+    // A box or dialog given the texts' size.
+    void sized(QWidget& box) const;
+    std::optional<std::string> chooseFileIn(QFileDialog& dialog);
 
     QWidget* parent_;
     bool unattended_ = false;
     bool closing_ = false;
     std::ostream* log_;
+    int textPixels_ = 0;
     std::vector<QPointer<QMessageBox>> open_;
 };
 

@@ -8,14 +8,22 @@
 
 namespace platform {
 
-QString richTextHtml(const RichDocument& document) {
+namespace {
+
+// The growth a box's texts were shown with, kept on the box for reading them back.
+constexpr const char* kTextPermille = "richTextPermille";
+
+} // namespace
+
+QString richTextHtml(const RichDocument& document, int permille) {
+    const double growth = permille > 0 ? permille / 1000.0 : 1.0;
     QString html = "<html><body>";
     for (const RichParagraph& paragraph : document.paragraphs) {
         html += "<p style=\"margin:0\">";
         if (paragraph.runs.empty())
             html += "&nbsp;";
         for (const RichRun& run : paragraph.runs) {
-            QString style = QString("font-size:%1pt;").arg(run.halfPoints / 2.0);
+            QString style = QString("font-size:%1pt;").arg(run.halfPoints / 2.0 * growth);
             if (run.bold)
                 style += "font-weight:bold;";
             if (run.italic)
@@ -40,11 +48,14 @@ QString richTextHtml(const RichDocument& document) {
     return html;
 }
 
-void showRichText(QTextEdit& box, std::string_view bytes) {
-    box.setHtml(richTextHtml(readRichText(bytes)));
+void showRichText(QTextEdit& box, std::string_view bytes, int permille) {
+    box.setProperty(kTextPermille, permille);
+    box.setHtml(richTextHtml(readRichText(bytes), permille));
 }
 
 RichDocument richTextOf(const QTextEdit& box) {
+    const int permille = box.property(kTextPermille).toInt();
+    const double growth = permille > 0 ? permille / 1000.0 : 1.0;
     RichDocument document;
     for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
         RichParagraph paragraph;
@@ -61,7 +72,7 @@ RichDocument richTextOf(const QTextEdit& box) {
             run.italic = look.fontItalic();
             run.underline = look.fontUnderline();
             if (look.fontPointSize() > 0)
-                run.halfPoints = static_cast<int>(std::lround(look.fontPointSize() * 2));
+                run.halfPoints = static_cast<int>(std::lround(look.fontPointSize() * 2 / growth));
             if (look.hasProperty(QTextFormat::ForegroundBrush)) {
                 const QColor c = look.foreground().color();
                 run.colour = static_cast<std::uint32_t>(c.red()) |

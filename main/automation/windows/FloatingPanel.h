@@ -34,6 +34,7 @@ protected:
         return widget;
     }
     QRect scaled(QRect design) const;
+    double scale() const { return scale_; }
     void keyPressEvent(QKeyEvent* event) override;
 
     QPushButton* closeButton_ = nullptr;

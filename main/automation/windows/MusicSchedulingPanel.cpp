@@ -11,6 +11,9 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kestrane::automation {
 
 namespace {
@@ -95,6 +98,8 @@ private:
 // The characters of a category list line (the flags, a blank and the file name in 40 characters;
 // a longer name runs on, and the list scrolls to it).
 constexpr int kListLineChars = 97;
+// The lines' largest size, in design units (the window's text size).
+constexpr int kListFontUnits = 11;
 
 } // namespace
 
@@ -203,8 +208,11 @@ MusicSchedulingPanel::MusicSchedulingPanel(MusicScheduling& music, double scale,
 void MusicSchedulingPanel::fitListFont() {
     const int room = categories_->width() - categories_->verticalScrollBar()->sizeHint().width() -
                      2 * categories_->frameWidth() - 8;
+    // The largest size is the window's text size at its scale; a smaller one where a whole line
+    // would not show at it.
     QFont font = platform::fixedPitchFont();
-    for (int pixels = 14; pixels >= 6; --pixels) {
+    const int largest = std::max(6, static_cast<int>(std::lround(kListFontUnits * scale())));
+    for (int pixels = largest; pixels >= 6; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetrics(font).horizontalAdvance(QString(kListLineChars, 'W')) <= room)
             break;

@@ -28,10 +28,13 @@ constexpr std::array<SortButton, 4> kSortButtons = {
 constexpr const char* kStyle =
     "QFrame#existingsongspnl { background: #000040; border: 2px outset #5060A0; }"
     "QPushButton { background: #404878; color: white; border: 1px outset #8090C0; "
-    "font-weight: bold; }"
+    "font-weight: bold; font-size: %3px; }"
     "QPushButton:checked { background: #C00000; border: 1px inset #8090C0; }"
-    "QLineEdit { background: white; color: black; }"
+    "QLineEdit { background: white; color: black; font-size: %3px; }"
     "QListWidget { background: white; color: black; %1 font-size: %2px; }";
+// The sort buttons' and the search box's text size, in design units: it grows with the window,
+// as the sheet that sets their colours would otherwise hold it at the application's size.
+constexpr int kButtonFontUnits = 9;
 // A line's four columns, each with its two blanks before it (cart 8, title 26, text 23, run
 // time 7).
 constexpr int kLineCharacters = 2 + 8 + 2 + 26 + 2 + 23 + 2 + 7;
@@ -105,7 +108,8 @@ void AudioEventList::layOut() {
     const int room = list_->width() - 2 * list_->frameWidth() -
                      list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 6;
     const int px = std::clamp(static_cast<int>(room / perPixel), 6, std::max(6, s(10)));
-    const QString sheet = QString(kStyle).arg(platform::fixedPitchFamilyRule()).arg(px);
+    const QString sheet =
+        QString(kStyle).arg(platform::fixedPitchFamilyRule()).arg(px).arg(s(kButtonFontUnits));
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
 }

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrane::shell {
 
 GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
@@ -67,9 +69,7 @@ GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
     programMeter_->setObjectName("programmeter");
     recordMeter_ = new platform::LevelBar("RECORD METER", this);
     recordMeter_->setObjectName("recordmeter");
-    // The meters' scale in 6 points.
-    for (platform::LevelBar* meter : {generatorMeter_, programMeter_, recordMeter_})
-        meter->setCaptionPointSize(6);
+    growMeterCaptions(1000);
 
     auto* head = new QHBoxLayout;
     head->addWidget(header_, 1);
@@ -99,6 +99,13 @@ GeneratorPanel::GeneratorPanel(SignalGenerator& generator, QWidget* parent)
 
     generator_.attachView(*this);
     readoutChanged();
+}
+
+void GeneratorPanel::growMeterCaptions(int permille) {
+    // The meters' scale in 6 points on a 1024 x 768 screen.
+    constexpr int kCaptionPoints = 6;
+    for (platform::LevelBar* meter : {generatorMeter_, programMeter_, recordMeter_})
+        meter->setCaptionPointSize(std::max(kCaptionPoints, kCaptionPoints * permille / 1000));
 }
 
 GeneratorPanel::~GeneratorPanel() {

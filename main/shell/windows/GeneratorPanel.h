@@ -30,6 +30,8 @@ public:
 
     void readoutChanged() override;
     void levelsChanged() override;
+    // The meters' scale grown by `permille` thousandths of its size on a 1024 x 768 screen.
+    void growMeterCaptions(int permille);
 
 signals:
     // A click on the panel where it shows no control.

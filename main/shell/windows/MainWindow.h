@@ -295,6 +295,11 @@ public:
     // --- operator actions (the click handlers) ------------------------------------------------
     // `Openpanel`: a floating panel shown centred (with its shadow) or hidden.
     void Openpanel(QWidget& panel);
+    // A floating panel's place: centred over the working area, in its parent's coordinates.
+    void centreOverWorkingArea(QWidget& panel);
+    // How much larger than on a 1024 x 768 screen the texts that keep sizes of their own (the
+    // rich-text bodies) are drawn on this one, in thousandths.
+    int textGrowth() const;
     // The main screens: "Air", "Schedule", "Log", "Recorder".
     void chooseScreen(const std::string& screen);
     // The way back from the program's other windows (the recorder screen, the Library

@@ -166,14 +166,30 @@ void MainWindow::buildFloatingPanels() {
 // The display glue's view.
 // =============================================================================================
 
+void MainWindow::centreOverWorkingArea(QWidget& panel) {
+    // Centred by the window's height and the width of the working area `pnlcenter`, which on a
+    // 4:3 screen is the window's width and on a wider one lies centred in it: the panel is placed
+    // within that area once, so the area's own margin is not added a second time. A panel that
+    // hangs elsewhere is placed at the same spot of the screen.
+    const ScreenPoint at =
+        centredPanel(pnlcenter_->width(), height(), panel.width(), panel.height());
+    QPoint place(at.x, at.y);
+    if (QWidget* parent = panel.parentWidget(); parent && parent != pnlcenter_)
+        place = parent->mapFromGlobal(pnlcenter_->mapToGlobal(place));
+    panel.move(place);
+}
+
+int MainWindow::textGrowth() const {
+    return common::companionPermille(screen_.width(), screen_.height());
+}
+
 void MainWindow::Openpanel(QWidget& panel) {
     if (!panel.isHidden()) {
         pnlschadow_->hide();
         panel.hide();
         return;
     }
-    const ScreenPoint at = centredPanel(width(), height(), panel.width(), panel.height());
-    panel.move(at.x, at.y);
+    centreOverWorkingArea(panel);
     if (panel.parentWidget() == pnlschadow_->parentWidget()) {
         pnlschadow_->setGeometry(panel.x() + scaledLength(kPanelShadowOffset.x, permille_),
                                  panel.y() + scaledLength(kPanelShadowOffset.y, permille_),
@@ -192,9 +208,8 @@ void MainWindow::showWaitingToStop(bool shown) {
         panel.hide();
         return;
     }
-    // Centred over the window, in front.
-    const ScreenPoint at = centredPanel(width(), height(), panel.width(), panel.height());
-    panel.move(at.x, at.y);
+    // Centred over the working area, in front.
+    centreOverWorkingArea(panel);
     panel.raise();
     panel.show();
 }
@@ -236,9 +251,7 @@ void MainWindow::hideMessagePanel() {
 
 void MainWindow::showNotice(const std::string& text) {
     mymessagememo_->setPlainText(labelText(text));
-    const ScreenPoint at =
-        centredPanel(width(), height(), mymessagepnl_->width(), mymessagepnl_->height());
-    mymessagepnl_->move(at.x, at.y);
+    centreOverWorkingArea(*mymessagepnl_);
     mymessagepnl_->raise();
     mymessagepnl_->show();
 }
@@ -270,7 +283,7 @@ bool MainWindow::engineWindowShown() const {
 void MainWindow::showHelpTopic(const std::string& caption,
                                const std::optional<std::string>& richText) {
     if (richText)
-        platform::showRichText(*RichEdit1_, *richText);
+        platform::showRichText(*RichEdit1_, *richText, textGrowth());
     helplbl_->setText(QString::fromStdString(caption));
 }
 
@@ -315,7 +328,7 @@ void MainWindow::arrangeScreen() {
 }
 
 void MainWindow::showHelp(const std::string& rtf) {
-    platform::showRichText(*rchHelp_, rtf);
+    platform::showRichText(*rchHelp_, rtf, textGrowth());
 }
 
 void MainWindow::openingFinished() {
@@ -412,7 +425,7 @@ void MainWindow::openAboutPanel() {
     if (station_) {
         const MainScreen::AboutPanel about = station_->screen.aboutPanel();
         if (about.richText)
-            platform::showRichText(*aboutrichedit_, *about.richText);
+            platform::showRichText(*aboutrichedit_, *about.richText, textGrowth());
         if (about.caption)
             static_cast<QLabel*>(named("Label649"))
                 ->setText(QString::fromStdString(*about.caption));

@@ -32,8 +32,8 @@
 namespace kestrane::shell {
 
 namespace {
-// The panels' looks; the headings' size and the check boxes' squares follow the window's scale
-// (%1: the heading's pixels, %2: the square's), as the window's own text does.
+// The panels' looks; the headings' size and the check boxes' squares and round buttons follow the
+// window's scale (%1: the heading's pixels, %2: the square's), as the window's own text does.
 constexpr const char* kPanelStyle =
     "QFrame#pnlOptions, QFrame#passwordpnl { background: #2b2b2b; border: 2px outset #8a8a8a; }"
     "QLabel { color: white; }"
@@ -42,9 +42,19 @@ constexpr const char* kPanelStyle =
     "QLabel[heading=\"true\"] { background: #000080; font-size: %1px; font-weight: bold; }"
     "QCheckBox { color: white; }"
     "QCheckBox::indicator { width: %2px; height: %2px; }"
+    // The round buttons drawn by the sheet too, so that they grow as the squares do: a white
+    // disc, black in its middle when chosen (%3: the disc's radius, %4: the gap to its caption).
+    "QRadioButton { color: white; spacing: %4px; }"
+    "QRadioButton::indicator { width: %2px; height: %2px; border: 1px solid #8a8a8a; "
+    "border-radius: %3px; background: white; }"
+    "QRadioButton::indicator:checked { background: qradialgradient(cx: 0.5, cy: 0.5, "
+    "radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 black, stop: 0.5 black, stop: 0.56 white, "
+    "stop: 1 white); }"
     "QLineEdit, QListWidget { background: white; color: black; }";
 constexpr int kHeadingPx = 18;
 constexpr int kCheckSquarePx = 13;
+// The gap between a round button and its caption: the COM-port choice's buttons stand close.
+constexpr int kRadioSpacingPx = 2;
 constexpr const char* kLockedPlaceholder = "(password set: type to change, empty to remove)";
 } // namespace
 
@@ -239,7 +249,11 @@ int SetupPanel::s(int units) const {
 }
 
 QString SetupPanel::panelStyle() const {
-    return QString(kPanelStyle).arg(s(kHeadingPx)).arg(s(kCheckSquarePx));
+    return QString(kPanelStyle)
+        .arg(s(kHeadingPx))
+        .arg(s(kCheckSquarePx))
+        .arg((s(kCheckSquarePx) + 2) / 2)
+        .arg(s(kRadioSpacingPx));
 }
 
 QLabel* SetupPanel::label(QWidget* parent, const char* name, int x, int y, int w, int h,

@@ -47,6 +47,7 @@ SoundWindows::SoundWindows(MainWindow& mainWindow, StationProgram& program)
     // The panels of a fixed size grow with the window, as the text they inherit from it does.
     for (QWidget* panel : {soundCards_.data(), codecPanel_.data(), generator_.data()})
         panel->setFixedSize(s(panel->width()), s(panel->height()));
+    generator->growMeterCaptions(mainWindow.textGrowth());
     // The cue peak read-out lies on the bottom strip, in its lower right corner below the
     // search controls, clear of the strip's buttons and keys.
     if (QWidget* strip = mainWindow.bottomStrip()) {

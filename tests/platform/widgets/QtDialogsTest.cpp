@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -79,6 +82,36 @@ TEST(QtDialogs, ABoxOpensInTheMiddleOfTheScreenAndItsOkClosesIt) {
     EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 4) << placed.x();
     EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 4) << placed.y();
     EXPECT_GT(placed.left(), screen.left());
+}
+
+// Told the size of a larger screen's texts, the boxes take it: a message box and the list a
+// format is picked from, which still returns the line picked.
+TEST(QtDialogs, BoxesTakeTheTextSizeTheyAreGiven) {
+    testApplication();
+    platform::QtDialogs dialogs(nullptr, true);
+    dialogs.setTextPixels(23);
+    int messagePixels = 0;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = testsupport::openBox();
+        ASSERT_NE(box, nullptr);
+        messagePixels = QFontInfo(box->findChild<QLabel*>("qt_msgbox_label")->font()).pixelSize();
+        testsupport::clickBoxButton(box, QMessageBox::Ok);
+    });
+    dialogs.message("No File Selected!");
+    EXPECT_EQ(messagePixels, 23);
+
+    int choicePixels = 0;
+    QTimer::singleShot(0, [&] {
+        auto* choice = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        choicePixels = QFontInfo(choice->font()).pixelSize();
+        EXPECT_EQ(choice->textValue(), "MPEG Layer 3");
+        choice->setTextValue("PCM");
+        choice->accept();
+    });
+    EXPECT_EQ(dialogs.chooseItem("Format", {"PCM", "MPEG Layer 2", "MPEG Layer 3"}, 2),
+              std::optional<std::size_t>(0));
+    EXPECT_EQ(choicePixels, 23);
 }
 
 } // namespace

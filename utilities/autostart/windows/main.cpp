@@ -37,8 +37,7 @@ int main(int argc, char* argv[]) {
     LauncherWindow window;
     termination.setWindow(window);
     // The instructions box at the screen's scale, as the window is.
-    platform::useProgramFont(
-        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
+    common::useScreenFont();
     Autostart autostart({timers, dialogs, launcher, exit}, platform::ownExecutableFolder(),
                         platform::systemDrive());
     autostart.attachView(window);

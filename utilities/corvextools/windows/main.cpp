@@ -74,8 +74,7 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&testWindow);
     termination.setWindow(testWindow);
     // The boxes and menus at the screen's scale, as the windows are.
-    platform::useProgramFont(
-        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
+    common::useScreenFont();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         hidWindow.move(common::centredOn(screen->availableGeometry(), hidWindow.size()));
     hidWindow.show();

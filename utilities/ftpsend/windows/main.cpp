@@ -39,8 +39,7 @@ int main(int argc, char* argv[]) {
     FtpSendWindow window(program.sender());
     dialogs.setParent(&window);
     // The boxes at the screen's scale, as the window is.
-    platform::useProgramFont(
-        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
+    common::useScreenFont();
     program.sender().attachView(window);
     program.sender().open();
     termination.setWindow(window);

@@ -60,8 +60,7 @@ int main(int argc, char* argv[]) {
     termination.setWindow(window);
     QObject::connect(&window, &ToolsStartWindow::closeRequested, &app, &QApplication::quit);
     // The boxes and menus at the screen's scale, as the windows are.
-    platform::useProgramFont(
-        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
+    common::useScreenFont();
     window.show();
     window.activateWindow();
     program.open();

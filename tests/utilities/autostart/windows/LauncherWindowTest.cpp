@@ -127,8 +127,7 @@ TEST_P(LauncherInstructions, OpenMidScreenWholeAndCloseByTheirOk) {
         int ends = 0;
     } exit;
     LauncherWindow window;
-    platform::useProgramFont(common::scaledLength(
-        platform::kProgramFontPixels, common::companionPermille(nullptr))); // as the program does
+    common::useScreenFont(); // as the program does
     const fs::path elsewhere = temp.systemDrive() / "Velmora/Ombrix/kestranesetup";
     fs::create_directories(elsewhere);
     Autostart autostart({clock, dialogs, launcher, exit}, elsewhere, temp.systemDrive());

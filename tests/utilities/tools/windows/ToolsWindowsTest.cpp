@@ -585,8 +585,7 @@ TEST_P(ToolsProgramEnd, NoMixerBoxOpensMidScreenAndATerminationRequestWhileItWai
     dialogs.setParent(&window);
     termination.setWindow(window);
     // As the program does: its boxes at the screen's scale, as its windows are.
-    platform::useProgramFont(
-        common::scaledLength(platform::kProgramFontPixels, common::companionPermille(nullptr)));
+    common::useScreenFont();
     window.show();
 
     QString text;
