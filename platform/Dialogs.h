@@ -33,6 +33,15 @@ public:
     // File-open dialog; nullopt when cancelled.
     virtual std::optional<std::string> chooseFile(const std::string& title,
                                                   const std::string& initialFolder) = 0;
+    // File-open dialog offering the files of `filter`: pairs of a name and its patterns split
+    // by "|" ("Wave-Files(*.wav)|*.wav", patterns split by ";"), or Qt's "Wave files (*.wav)".
+    // Dialogs that offer no choice of type ask as chooseFile().
+    virtual std::optional<std::string> chooseFileOfType(const std::string& title,
+                                                        const std::string& initialFolder,
+                                                        const std::string& filter) {
+        (void)filter;
+        return chooseFile(title, initialFolder);
+    }
     // Save-file dialog (`filter` as "JPEG files (*.jpg)"); nullopt when cancelled.
     virtual std::optional<std::string> chooseSaveFile(const std::string& title,
                                                       const std::string& initialFolder,
@@ -77,7 +86,12 @@ public:
     }
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override {
+        return chooseFileOfType(title, initialFolder, "");
+    }
+    std::optional<std::string> chooseFileOfType(const std::string& title, const std::string&,
+                                                const std::string& filter) override {
         shown.push_back({Shown::Kind::FileDialog, title});
+        openFilters.push_back(filter);
         if (files.empty())
             return std::nullopt;
         auto f = files.front();
@@ -130,6 +144,7 @@ public:
     bool defaultAnswer = false;      // when the script has run out
     bool leaveQuestionsOpen = false; // answer() finds its box closed with neither button
     std::deque<std::optional<std::string>> files;     // answers to chooseFile()
+    std::vector<std::string> openFilters;             // the filter each open dialog offered
     std::deque<std::optional<std::string>> saveFiles; // answers to chooseSaveFile()
     std::vector<std::string> saveFilters;             // the filter each save dialog offered
     std::deque<std::optional<std::size_t>> picks;     // answers to chooseItem()

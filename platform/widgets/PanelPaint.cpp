@@ -2,9 +2,13 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
+
+#include <algorithm>
+#include <random>
 
 namespace platform {
 
@@ -165,6 +169,24 @@ void stretchPicture(QLabel& label) {
 
 void setPanelFill(QWidget& widget, const QColor& fill, const QColor& frame, int edge) {
     setPanelPaint(widget, {fill, frame, frame, frame.isValid() ? edge : 0});
+}
+
+QPixmap grainPicture(QColor base, unsigned seed, int strength) {
+    constexpr int kSize = 64;
+    QImage img(kSize, kSize, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-strength, strength);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int sheen = ((x + y) % kSize) / 8 - 4;
+            const int n = noise(random) + sheen;
+            img.setPixel(x, y,
+                         qRgb(std::clamp(base.red() + n, 0, 255),
+                              std::clamp(base.green() + n, 0, 255),
+                              std::clamp(base.blue() + n, 0, 255)));
+        }
+    }
+    return QPixmap::fromImage(img);
 }
 
 } // namespace platform

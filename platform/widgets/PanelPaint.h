@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 
 class QLabel;
 class QPainter;
@@ -38,5 +39,9 @@ void paintPanel(QPainter& painter, const QWidget& widget);
 // but drawn to the label's size at each paint instead of kept at that size: a picture behind a
 // whole window would otherwise hold a window-sized copy of itself. The picture is opaque.
 void stretchPicture(QLabel& label);
+
+// A small picture to tile or stretch under a panel: `base` with a grain of up to `strength`
+// steps, the same for the same `seed`, and a soft diagonal sheen.
+QPixmap grainPicture(QColor base, unsigned seed, int strength);
 
 } // namespace platform

@@ -193,8 +193,37 @@ std::optional<bool> QtDialogs::answer(const std::string& text) {
     return std::nullopt;
 }
 
+QString QtDialogs::fileFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    if (parts.size() < 2)
+        return QString::fromStdString(filter);
+    QStringList offered;
+    for (qsizetype k = 0; k < parts.size(); k += 2) {
+        const QString name = parts[k].trimmed();
+        const QString patterns = k + 1 < parts.size() ? parts[k + 1].trimmed() : QString();
+        QString qtPatterns = QString(patterns).replace(';', ' ').simplified();
+        if (qtPatterns.isEmpty())
+            qtPatterns = "*";
+        // A name that already shows its patterns, as "Wave-Files(*.wav)" does, stays as it is:
+        // the dialog reads the patterns from its end.
+        // "Text files (*.txt)|*.TXT" names its patterns in another case: the name says it.
+        if (name.endsWith('(' + patterns + ')', Qt::CaseInsensitive) ||
+            name.endsWith('(' + qtPatterns + ')', Qt::CaseInsensitive))
+            offered << name;
+        else
+            offered << (name.isEmpty() ? qtPatterns : name + " (" + qtPatterns + ')');
+    }
+    return offered.join(";;");
+}
+
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
                                                  const std::string& initialFolder) {
+    return chooseFileOfType(title, initialFolder, "");
+}
+
+std::optional<std::string> QtDialogs::chooseFileOfType(const std::string& title,
+                                                       const std::string& initialFolder,
+                                                       const std::string& filter) {
     if (closing_)
         return std::nullopt;
     if (unattended_) {
@@ -202,7 +231,7 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
         return std::nullopt;
     }
     QFileDialog dialog(parent_, QString::fromStdString(title),
-                       QString::fromStdString(initialFolder));
+                       QString::fromStdString(initialFolder), fileFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     return chooseFileIn(dialog);
 }
@@ -217,7 +246,7 @@ std::optional<std::string> QtDialogs::chooseSaveFile(const std::string& title,
         return std::nullopt;
     }
     QFileDialog dialog(parent_, QString::fromStdString(title),
-                       QString::fromStdString(initialFolder), QString::fromStdString(filter));
+                       QString::fromStdString(initialFolder), fileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     return chooseFileIn(dialog);
 }

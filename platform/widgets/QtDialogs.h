@@ -43,6 +43,9 @@ public:
     std::optional<bool> answer(const std::string& text) override;
     std::optional<std::string> chooseFile(const std::string& title,
                                           const std::string& initialFolder) override;
+    std::optional<std::string> chooseFileOfType(const std::string& title,
+                                                const std::string& initialFolder,
+                                                const std::string& filter) override;
     std::optional<std::string> chooseSaveFile(const std::string& title,
                                               const std::string& initialFolder,
                                               const std::string& filter) override;
@@ -53,6 +56,12 @@ public:
     // request's handler (platform/widgets/ClosesOnTermination.h).
     void setClosing() { closing_ = true; }
     bool closing() const override { return closing_; }
+
+    // A file filter as a Qt file dialog takes it: "Wave-Files(*.wav)|*.wav|All(*.*)|*.*"
+    // becomes "Wave-Files(*.wav);;All(*.*)", a name not ending in its patterns gets them added
+    // ("Wave|*.wav;*.mp3" becomes "Wave (*.wav *.mp3)"), and a filter in Qt's form passes as it
+    // is.
+    static QString fileFilter(const std::string& filter);
 
     // The station's texts break lines with "\n\r"; a Qt box wants "\n".
     static QString displayText(const std::string& text);

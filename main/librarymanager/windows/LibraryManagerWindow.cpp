@@ -4,6 +4,7 @@
 #include "main/library/windows/MassRenamePanel.h"
 #include "main/librarymanager/FormatClocks.h"
 #include "main/librarymanager/windows/MusicCategoryPanels.h"
+#include "platform/FontLibrary.h"
 #include "platform/Text.h"
 #include "platform/widgets/DemoKeyReleases.h"
 #include "platform/widgets/FixedPitchFont.h"
@@ -13,17 +14,21 @@
 #include "platform/widgets/PanelPaint.h"
 #include "platform/widgets/RichTextBox.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStringList>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -138,6 +143,8 @@ LibraryManagerWindow::LibraryManagerWindow(Parts parts, QSize screen, QWidget* p
     reportsWidget_ = new CategoryReportsWidget(reports_, centre_);
     clocksWidget_ = new FormatClocksWidget(clocks_, manager_, centre_);
     menu_->raise();
+    if (manager_.settings.modeFileFound)
+        useModeLook();
 
     // Scaled once: width / 800 on a 4:3 or narrower screen, else height / 600.
     scale_ = libraryScale(screen.width(), screen.height());
@@ -643,6 +650,17 @@ void LibraryManagerWindow::buildPreviewPanel() {
     toEnd_ = label(previewPanel_, "toendlbl", {562, 2, 90, 20}, "00.0");
     elapsed_->setStyleSheet("color: lime; font-size: 16px");
     toEnd_->setStyleSheet("color: red; font-size: 16px");
+    // The read-outs' bevels and the EOM labels: "Mark EOM Time" takes the time to the end.
+    for (const auto& [name, around] :
+         {std::pair{"Bevel1", QRect{350, 1, 94, 22}}, std::pair{"Bevel2", QRect{560, 1, 94, 22}}}) {
+        auto* bevel = designed(new QFrame(previewPanel_), name, around);
+        bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bevel->lower();
+        bevel->hide();
+    }
+    auto* eomReadout = label(previewPanel_, "eomlbl1", {658, 2, 40, 20}, "EOM");
+    eomReadout->setStyleSheet("color: red; font-weight: bold");
+    eomReadout->hide();
     position_ =
         designed(new QSlider(Qt::Horizontal, previewPanel_), "positionbar", {8, 24, 724, 18});
     connect(position_, &QSlider::sliderReleased, this,
@@ -692,7 +710,42 @@ void LibraryManagerWindow::buildPreviewPanel() {
             showEditBoxes(manager_.boxes);
         });
     }
+    auto* eomMark = label(previewPanel_, "eomlbl2", {490, 70, 60, 22}, "< EOM");
+    eomMark->setStyleSheet("color: red; font-weight: bold");
+    eomMark->hide();
     previewPanel_->hide();
+}
+
+void LibraryManagerWindow::useModeLook() {
+    // Titles and buttons in Arial, or the desktop's nearest sans font where it is missing; the
+    // window's titles are its bold captions.
+    QStringList families;
+    for (const auto& family : platform::programFontFamilies())
+        families << QString::fromStdString(family);
+    const auto inArial = [&families](QWidget* w) {
+        QFont f = w->font();
+        f.setFamilies(families);
+        w->setFont(f);
+    };
+    for (auto* b : findChildren<QAbstractButton*>())
+        inArial(b);
+    for (auto* l : findChildren<QLabel*>())
+        if (l->styleSheet().contains("font-weight: bold"))
+            inArial(l);
+    // The menu button flat, as the main window's panels, and red.
+    if (auto* menuButton = findChild<QPushButton*>("menubtn"))
+        menuButton->setStyleSheet("background: #FF0000; color: white; border: none");
+    for (const char* name : {"Bevel1", "Bevel2", "eomlbl1", "eomlbl2"})
+        previewPanel_->findChild<QWidget*>(name)->show();
+    // The alternative picture under the window and the preview panel.
+    const QPixmap picture = platform::grainPicture(QColor(0x30, 0x34, 0x48), 21, 10);
+    for (QWidget* w : {static_cast<QWidget*>(this), previewPanel_}) {
+        platform::setPanelFill(*w, QColor());
+        QPalette palette = w->palette();
+        palette.setBrush(QPalette::Window, QBrush(picture));
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+    }
 }
 
 void LibraryManagerWindow::buildReportPanel() {

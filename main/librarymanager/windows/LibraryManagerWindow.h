@@ -120,6 +120,8 @@ private:
     void buildFileNameTest();
     void buildEditPanel();
     void buildPreviewPanel();
+    // The look of a station started with the mode file.
+    void useModeLook();
     void buildReportPanel();
     void buildSongPanel();
     void buildHelpPanel();

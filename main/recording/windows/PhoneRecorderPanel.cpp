@@ -216,7 +216,8 @@ void PhoneRecorderPanel::build(SessionFormatPicker& format) {
     connect(pause, &QPushButton::clicked, this,
             [this] { dialogs_.message("Pause is not active in this mode"); });
     connect(open, &QPushButton::clicked, this, [this] {
-        if (const auto file = dialogs_.chooseFile("Open Wave File", "*.wav"))
+        if (const auto file =
+                dialogs_.chooseFileOfType("Open Wave File", "*.wav", "Wave-Files(*.wav)|*.wav"))
             recorder_.openWaveFile(*file);
     });
     connect(save, &QPushButton::clicked, this, [this] { recorder_.SaveTempRecordCart(true); });

@@ -9,38 +9,17 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <QImage>
 #include <QPalette>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
-#include <random>
 #include <unordered_map>
 
 namespace kestrane::shell {
 
 namespace {
-
-// A small texture: a base colour with a deterministic grain and a soft diagonal sheen.
-QPixmap grain(QColor base, unsigned seed, int strength) {
-    constexpr int kSize = 64;
-    QImage img(kSize, kSize, QImage::Format_RGB32);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> noise(-strength, strength);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int sheen = ((x + y) % kSize) / 8 - 4;
-            const int n = noise(random) + sheen;
-            img.setPixel(x, y,
-                         qRgb(std::clamp(base.red() + n, 0, 255),
-                              std::clamp(base.green() + n, 0, 255),
-                              std::clamp(base.blue() + n, 0, 255)));
-        }
-    }
-    return QPixmap::fromImage(img);
-}
 
 constexpr int kMaxFontPx = 40;
 
@@ -421,19 +400,19 @@ Bevel MainLook::bevelOf(const QWidget& widget) {
 QPixmap MainLook::texture(Texture texture) {
     switch (texture) {
     case Texture::Background:
-        return grain(QColor(0x28, 0x2D, 0x57), 11, 10);
+        return platform::grainPicture(QColor(0x28, 0x2D, 0x57), 11, 10);
     case Texture::Grey:
-        return grain(QColor(0xB8, 0xB8, 0xB8), 12, 12);
+        return platform::grainPicture(QColor(0xB8, 0xB8, 0xB8), 12, 12);
     case Texture::Blue:
-        return grain(QColor(0x2A, 0x4E, 0xB0), 13, 16);
+        return platform::grainPicture(QColor(0x2A, 0x4E, 0xB0), 13, 16);
     case Texture::Red:
-        return grain(QColor(0xA8, 0x1E, 0x1E), 14, 16);
+        return platform::grainPicture(QColor(0xA8, 0x1E, 0x1E), 14, 16);
     case Texture::Orange:
-        return grain(QColor(0xD8, 0x80, 0x20), 15, 16);
+        return platform::grainPicture(QColor(0xD8, 0x80, 0x20), 15, 16);
     case Texture::Purple:
-        return grain(QColor(0x70, 0x30, 0x90), 16, 16);
+        return platform::grainPicture(QColor(0x70, 0x30, 0x90), 16, 16);
     case Texture::Teal:
-        return grain(QColor(0x20, 0x80, 0x80), 17, 16);
+        return platform::grainPicture(QColor(0x20, 0x80, 0x80), 17, 16);
     }
     return {};
 }

@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +115,65 @@ TEST(QtDialogs, BoxesTakeTheTextSizeTheyAreGiven) {
     EXPECT_EQ(dialogs.chooseItem("Format", {"PCM", "MPEG Layer 2", "MPEG Layer 3"}, 2),
               std::optional<std::size_t>(0));
     EXPECT_EQ(choicePixels, 23);
+}
+
+// The station's filters name a type and its patterns in pairs split by "|"; the file dialog
+// takes them in its own form. A filter already in that form passes as it is.
+TEST(QtDialogs, FileFiltersTakeTheFileDialogsForm) {
+    struct Case {
+        const char* given;
+        const char* offered;
+    };
+    for (const Case& c : {
+             Case{"Wave-Files(*.wav)|*.wav", "Wave-Files(*.wav)"},
+             Case{"Wave-Files(*.wav)|*.wav|All files(*.*)|*.*",
+                  "Wave-Files(*.wav);;All files(*.*)"},
+             Case{"Audio|*.wav;*.mp3", "Audio (*.wav *.mp3)"},
+             Case{"Text files (*.txt)|*.TXT", "Text files (*.txt)"},
+             Case{"Sound files (*.wav;*.mp2)|*.wav;*.mp2", "Sound files (*.wav;*.mp2)"},
+             Case{"Anything|", "Anything (*)"},
+             Case{"Text files (*.txt)", "Text files (*.txt)"},
+             Case{"", ""},
+         })
+        EXPECT_EQ(platform::QtDialogs::fileFilter(c.given).toStdString(), c.offered) << c.given;
+}
+
+// The open dialog offers the type it was asked for, chosen; its Cancel, clicked through the
+// dialog's own window, closes it with nothing chosen.
+TEST(QtDialogs, TheOpenDialogOffersTheTypeAskedFor) {
+    testApplication();
+    QWidget parent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    parent.setGeometry(0, 0, 800, 600);
+    parent.show();
+    platform::QtDialogs dialogs(&parent, true);
+
+    QStringList offered;
+    QString chosen;
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no file dialog is open";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* other = qobject_cast<QFileDialog*>(w))
+                    other->reject();
+            return;
+        }
+        offered = dialog->nameFilters();
+        chosen = dialog->selectedNameFilter();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        testsupport::click(buttons->button(QDialogButtonBox::Cancel));
+        cancelled = !dialog->isVisible();
+        if (!cancelled)
+            dialog->reject();
+    });
+    const auto file =
+        dialogs.chooseFileOfType("Open Wave File", "*.wav", "Wave-Files(*.wav)|*.wav");
+    EXPECT_EQ(file, std::nullopt);
+    EXPECT_EQ(offered, QStringList{"Wave-Files(*.wav)"});
+    EXPECT_EQ(chosen.toStdString(), "Wave-Files(*.wav)");
+    EXPECT_TRUE(cancelled) << "Cancel did not close the dialog";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
 #include "platform/Files.h"
+#include "platform/FontLibrary.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
 #include "tests/support/Bytes.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,7 +56,8 @@ const QSize kScreen(1280, 1024);
 
 class ManagerOnStation : public testsupport::WindowsOnScenario {
 public:
-    explicit ManagerOnStation(QSize screen = kScreen) : screen_(screen) {
+    explicit ManagerOnStation(QSize screen = kScreen, StationScenario::Options options = {})
+        : WindowsOnScenario(std::move(options)), screen_(screen) {
         const char* titles[] = {"Morning Light", "Blue River", "Station Jingle", "Apple Pie",
                                 "Zero Hour"};
         for (int k = 0; k < 5; ++k) {
@@ -256,6 +259,50 @@ TEST_F(LibraryManagerWindowTest, ThePreviewPlaysFromThePositionBarAndMarksTheTim
         EXPECT_EQ(heard, manager.readouts().elapsed.substr(3, 4)) << heard;
         EXPECT_NE(heard, "00.0");
         testsupport::click(findNamed<QPushButton>(*preview, "stopbtn"));
+    }
+}
+
+// A station started with the mode file gives the manager its look: titles and buttons in Arial
+// (or the desktop's nearest sans font), the menu button flat and red, the preview's EOM labels
+// and read-out bevels shown. Without the file none of it.
+TEST_F(LibraryManagerWindowTest, TheModeFileGivesTheWindowItsLook) {
+    for (const bool modeFile : {true, false}) {
+        SCOPED_TRACE(modeFile);
+        StationScenario::Options options;
+        options.modeFileFound = modeFile;
+        ManagerOnStation m(QSize(1024, 768), options);
+        m.enterLibrary();
+        ASSERT_TRUE(m.manager().isVisible());
+        m.press("editdatabtn");
+        testsupport::clickLine(m.find<QListWidget>("filenamelistbox"), 1);
+        m.press("previewbtn");
+        ASSERT_TRUE(m.find("previewpnl")->isVisible());
+
+        // Arial asked for, the desktop's nearest sans font where it is missing.
+        for (const char* name :
+             {"menubtn", "SpeedButton6", "playbtn", "markeombtn", "previewtitlelbl"}) {
+            if (!modeFile)
+                break;
+            const QFont font = m.find(name)->font();
+            EXPECT_EQ(font.families().value(0), "Arial") << name;
+            const std::string shown = QFontInfo(font).family().toStdString();
+            const auto& sans = platform::programFontFamilies();
+            EXPECT_NE(std::find(sans.begin(), sans.end(), shown), sans.end()) << name << shown;
+        }
+        EXPECT_EQ(m.find("menubtn")->styleSheet().contains("#FF0000"), modeFile);
+        for (const char* name : {"eomlbl1", "eomlbl2", "Bevel1", "Bevel2"})
+            EXPECT_EQ(m.find(name)->isVisible(), modeFile) << name;
+        if (modeFile) {
+            EXPECT_TRUE(testsupport::reachable(m.find("eomlbl1")));
+            EXPECT_TRUE(testsupport::reachable(m.find("markeombtn")));
+            // The menu button still opens the menu.
+            m.press("menubtn");
+            EXPECT_TRUE(m.find("menupnl")->isVisible());
+            m.press("menubtn");
+            testsupport::saveWindowOnScreen(m.manager(), m.screen(),
+                                            "library-manager-mode-look-1024x768");
+        }
+        testsupport::click(findNamed<QPushButton>(*m.find("previewpnl"), "stopbtn"));
     }
 }
 

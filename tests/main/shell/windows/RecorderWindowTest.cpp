@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Recorder.h"
 #include "platform/widgets/DemoKeyReleases.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/Screens.h"
 #include "tests/support/StationScenario.h"
@@ -649,6 +650,36 @@ TEST_F(RecorderWindowTest, ThePhonersViewHostsThePhoneRecordersPanel) {
     r.s.dialogs.shown.clear();
     testsupport::click(findNamed<QPushButton>(*panel, "btnpause"));
     EXPECT_TRUE(r.s.dialogs.sawText("Pause is not active in this mode"));
+}
+
+// The phone editor's " Open" asks for a wave file, offering wave files: cancelled it changes
+// nothing, a chosen file is loaded whole.
+TEST_F(RecorderWindowTest, ThePhoneEditorsOpenOffersWaveFiles) {
+    RecorderOnStation r;
+    testsupport::showAtScreenSize(*r.window);
+    testsupport::click(findNamed(*r.window, "d5pnlbtn"));
+    auto* panel = r.windows->phonePanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    auto& phone = *r.s.program->phoneRecorder;
+    auto* open = findNamed<QPushButton>(*panel, "fcImageBtn3");
+
+    r.s.dialogs.shown.clear();
+    testsupport::click(open);
+    ASSERT_EQ(r.s.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.s.dialogs.shown[0].text, "Open Wave File");
+    ASSERT_EQ(r.s.dialogs.openFilters.size(), 1u);
+    EXPECT_EQ(r.s.dialogs.openFilters[0], "Wave-Files(*.wav)|*.wav");
+    EXPECT_FALSE(phone.editor().isLoaded());
+
+    const auto take = r.s.dataRoot() / "Calls" / "Caller one.wav";
+    std::filesystem::create_directories(take.parent_path());
+    testsupport::writeToneWav(take, {});
+    r.s.dialogs.files.push_back(take.string());
+    testsupport::click(open);
+    EXPECT_EQ(r.s.dialogs.openFilters.size(), 2u);
+    ASSERT_TRUE(phone.editor().isLoaded());
+    EXPECT_EQ(findNamed<QLabel>(*panel, "filelbl")->text(), "Loaded: Caller one.wav");
 }
 
 // The Record Options page's "Select Format" and the phone panel's "Setup" open the one "Select
