@@ -56,7 +56,7 @@ public:
     bool takeSlotBusy() const override { return slotBusy; }
     void PlayAutoEvent(int p) override { played.push_back(p); }
     bool startComing(int) const override { return false; }
-    void takeIntoFreePlayer() override { ++freeTakes; }
+    void takeIntoFreePlayer() override {}
     bool clockMayStartAutomation() override {
         ++setups;
         return setupAnswer;
@@ -90,7 +90,6 @@ public:
     bool setupAnswer = true;
     int putBack = 0;
     std::vector<int> played;
-    int freeTakes = 0;            // takeIntoFreePlayer() calls
     std::function<void()> onStop; // what the stop does to the list (the cued events put back)
     int setups = 0, starts = 0, stops = 0, restarts = 0;
 };
