@@ -274,6 +274,8 @@ TEST_F(OnAirWindowTest, ATimedEventStartedEarlyOrAtItsTimeHandsOverToTheNextEven
         // 1002's file ends 100 ms before its run time (the PC-only set-up's end cut).
         EXPECT_NEAR(common::RunTimeToTenths(now.p2Start) - startedAt, 199, 1);
         EXPECT_EQ(w.screen().line(1).ledPlayer, 1) << "its time counts down on its line";
+        if (early)
+            w.saveScreen("TfrmKestrane-timed-cart-started-early");
 
         // Two more carts follow, each where the one before ends.
         w.s.advance(62000);
