@@ -246,7 +246,7 @@ public:
     // with nothing cued or playing takes the next one now, so the event on the air hands over
     // to it at its end as to any cued event, rather than the air going quiet until the
     // playing event has ended and the list is looked at again.
-    void takeIntoFreePlayer();
+    void takeIntoFreePlayer() override;
     void PlayAutoEvent(int player) override;
     bool startComing(int player) const override { return audio_.startComing(player); }
     void StopEventInAutomation(int player);

@@ -52,6 +52,9 @@ public:
     // The output's render thread starts the player's cued cart in a moment, at its sample: the
     // start is left to it (PlayAutoEvent follows on a later tick).
     virtual bool startComing(int player) const = 0;
+    // A player with nothing cued or playing takes the next event of the list while the other
+    // one plays, so that the event on the air hands over to it at its end.
+    virtual void takeIntoFreePlayer() = 0;
     // `SetupAutomation` without questions, for a start by the clock: true when automation may
     // start (automation running already is left running and answers false).
     virtual bool clockMayStartAutomation() = 0;

@@ -148,6 +148,13 @@ void TimedEvents::TimedEventtimerTimer() {
         // The flag goes with the cue it started (the engine's start clears it as well).
         d.player[p].cuedIsTimed = false;
         setTimerEnabled(false);
+        // The other player held nothing while this event waited (the list was empty when it
+        // took, and was filled since): it takes the next event now, as a player does when its
+        // own event ends, so that this one hands over to it at its end instead of the air
+        // going quiet. Whether the event started at its time or by the operator's PLAY, the
+        // list then shows it playing, not waiting for its time.
+        engine_.takeIntoFreePlayer();
+        list_.LoadStack();
     }
 }
 

@@ -42,6 +42,7 @@ void Mixer::closeInput(int i) {
         openAt_[static_cast<std::size_t>(i)].store(-1);
         openAtUs_[static_cast<std::size_t>(i)].store(-1);
         open_[static_cast<std::size_t>(i)].store(false);
+        closedSince_[static_cast<std::size_t>(i)].store(true);
     }
 }
 
@@ -291,8 +292,13 @@ void Mixer::renderAdd(float* out, int frames) noexcept {
         std::array<int, kMaxInputs> endAt;
         endAt.fill(-1);
         for (std::size_t i = 0; i < decks_.size(); ++i) {
+            // Read before whether it is open: a close after this look is seen at the next one.
+            const bool closed = closedSince_[i].exchange(false, std::memory_order_acq_rel);
             const bool open = open_[i].load(std::memory_order_relaxed);
-            if (open && !wasOpen_[i])
+            // An input closed and opened again since the last block counts from here, like any
+            // open: left at its earlier open, a segue from it would count the run time of the
+            // file it played before and cut the new one at once.
+            if (open && (!wasOpen_[i] || closed))
                 openedAt_[i].store(frames_);
             wasOpen_[i] = open;
         }

@@ -105,6 +105,9 @@ private:
     std::array<std::atomic<bool>, kMaxInputs> open_{};
     std::array<std::atomic<std::int64_t>, kMaxInputs> openedAt_{};
     std::array<bool, kMaxInputs> wasOpen_{}; // render thread
+    // Closed since the render thread last looked: an input closed and opened again between two
+    // blocks (a player stopped and started at once) is a new open, counted from the next block.
+    std::array<std::atomic<bool>, kMaxInputs> closedSince_{};
     std::array<std::atomic<std::int64_t>, kMaxInputs> openAt_{};
     std::array<std::atomic<std::int64_t>, kMaxInputs> openAtUs_{};
     std::atomic<std::uint64_t> segue_{0};

@@ -20,7 +20,8 @@ the logs' start times with the air:
 Usage: air_check.py <build dir> <scenario> [--keep] [--slow-reads=<us>]
 Scenarios: timed, drop, special, hour (two tops of the hour: about 63 minutes), fade, random
 (random play after the list over damaged carts: about 2.5 minutes), randomstart ("Play Random
-On Start.txt" on an empty week: half a minute).
+On Start.txt" on an empty week: half a minute), earlyplay (a timed cart put in through NEW EVENT
+and started early by PLAY on its line: two and a half minutes).
 --slow-reads=<us> starts the program on storage that answers slowly: every read of a file waits
 <us> microseconds (build/tests/kestrane_slow_reads.so preloaded into the program alone).
 Prints what it measured; exits 0 when every figure is within its bound.
@@ -196,7 +197,8 @@ def tz_for(local_seconds_now):
     return "AIR-%02d:%02d:%02d" % (offset // 3600, offset // 60 % 60, offset % 60), offset
 
 
-def run(build, tmp, root, tz, seconds, extra_env=None):
+def run(build, tmp, root, tz, seconds, extra_env=None, done=None):
+    """Runs the program for `seconds`, or until `done()` holds (checked every 0.2 s)."""
     wav = os.path.join(tmp, "program.wav")
     env = dict(os.environ)
     env.update({"KESTRANE_SYSTEM_DRIVE": os.path.join(tmp, "drive"),
@@ -214,7 +216,7 @@ def run(build, tmp, root, tz, seconds, extra_env=None):
     p = subprocess.Popen([os.path.join(build, "bin", "Kestrane-Ombrix")], env=env,
                          cwd=os.path.join(tmp, "cwd"), stdout=out, stderr=subprocess.STDOUT)
     while time.time() - started < seconds:
-        if p.poll() is not None:
+        if p.poll() is not None or (done and done()):
             break
         time.sleep(0.2)
     sent = time.time()
@@ -601,6 +603,86 @@ def scenario_random_start(build, tmp):
     return ok
 
 
+def scenario_early_play(build, tmp):
+    """A timed cart started early by the operator's PLAY. An empty week; with automation off the
+    operator puts 1002 into the list through NEW EVENT, timed three minutes on, starts
+    automation (1002 waits on Play 1, random play fills the list) and clicks PLAY on its line.
+    The cart starts at once, and the list goes on after it as after a start at its time: the
+    random carts follow with no gap, every cart logged as played is on the air, none ran out of
+    audio. The screen is saved a few seconds after the click."""
+    good = [("J100", 20.0, "J"), ("1001", 20.0, "M"), ("1002", 20.0, "S"), ("1003", 20.0, "M")]
+    carts = [{"cart": c, "seconds": sec, "frequency": freq_of(k + 1), "type": t}
+             for k, (c, sec, t) in enumerate(good)]
+    root = make_station(os.path.join(tmp, "drive"), carts, {}, markers=())
+    setup = os.path.join(root, "KestraneSetup")
+    screen = os.path.join(tmp, "early-play.png")
+    clicked = os.path.join(tmp, "clicked.txt")
+    now_local = 3600 * 14 + 50 * 60
+    due = 14 * 36000 + 55 * 600  # 14:55:00.0, well after the run
+    clicks = ["D1PNLBTN", "pnlJinglesInd", "neweventbtn", "existingsongslistbox@  1002",
+              "b8", "neweventlistbox@Timed", "b9=" + tenths_text(due), "pnlPlay4Info",
+              "Label464", "closeeventpnlbtn", "pnlAutomation", "wait:6000", "pnlPlay1"]
+    extra = {"LD_PRELOAD": os.path.join(build, "tests", "kestrane_screen_clicker.so"),
+             "KESTRANE_TEST_CLICKS": ",".join(clicks),
+             "KESTRANE_TEST_CLICKED": clicked,
+             "KESTRANE_TEST_CLICKS_AFTER": os.path.join(setup, "Opening Ombrix.txt"),
+             "KESTRANE_TEST_GRAB": "4000:" + screen}
+    tz, offset = tz_for(now_local)
+    # Until the fourth cart after 1002 has started (the third has ended); four minutes at most.
+    res = run(build, tmp, root, tz, 240, extra, lambda: len(played_order(root)) >= 5)
+    try:
+        with open(clicked) as f:
+            done = f.read().split()
+    except OSError:
+        done = []
+    print("  clicked: %s" % " ".join(done))
+    print("  screen saved: %s" % screen)
+    lines = log_lines(root, "PCPlainLog.kst")
+    order = played_order(root)
+    print("  played (log): %s" % " ".join(order))
+    early = [l.strip() for l in lines if "ran out of audio" in l]
+    for l in early:
+        print("  log: " + l)
+    ok = res["exit"] == 0 and not early and done and done[-1] == "pnlPlay1"
+    ok = ok and len(order) >= 4 and order[0] == "1002"
+    freq = dict((c["cart"], c["frequency"]) for c in carts)
+    # Each cart logged as played is heard, in the logged order, each where the one before ends
+    # (its run time less the PC-only set-up's 100 ms cut); measured up to the end of the third
+    # cart after 1002.
+    left = read_wav(res["wav"])
+    heard = []
+    for k, cart in enumerate(order[:4]):
+        starts = [s / RATE for s in tone_starts(left, freq[cart])]
+        heard.append(starts)
+        print("  %s (%.0f Hz) on the air at %s" % (cart, freq[cart],
+                                                   ", ".join("%.4f" % t for t in starts)))
+    if not heard or not heard[0]:
+        print("  1002 is not on the air")
+        return False
+    t0 = heard[0][0]
+    for k, cart in enumerate(order[1:4], start=1):
+        want = t0 + k * 19.9
+        near = [t for t in heard[k] if abs(t - want) < 0.05]
+        print("  %s expected at %.4f s: %s" % (cart, want, "heard" if near else "NOT HEARD"))
+        ok = ok and bool(near)
+    last = int((t0 + 4 * 19.9 - 0.05) * RATE)
+    quiet = silences(left, int(t0 * RATE), min(last, len(left) - 1))
+    longest = max([(b - a) * 1000.0 / RATE for a, b in quiet], default=0.0)
+    for a, b in quiet:
+        print("  silence of %.2f ms at %.4f s" % ((b - a) * 1000.0 / RATE, a / RATE))
+    print("  from 1002's start to the end of the third cart after it: longest silence %.2f ms" % longest)
+    marks = read_block_times(res["wav"])
+    wall = wall_time_of(marks, int(t0 * RATE))
+    if wall is not None:
+        local = (wall + offset) % 86400
+        print("  1002 on the air at %s local, %.1f s before its time %s" %
+              (seconds_text(local), due / 10.0 - local, tenths_text(due)))
+        ok = ok and local < due / 10.0 - 30
+    ok = ok and longest < 100.0
+    print("  exit %s after %.0f ms" % (res["exit"], res["close_ms"]))
+    return ok
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     name = sys.argv[2]
@@ -618,6 +700,8 @@ def main():
             ok = scenario_random(build, tmp)
         elif name == "randomstart":
             ok = scenario_random_start(build, tmp)
+        elif name == "earlyplay":
+            ok = scenario_early_play(build, tmp)
         else:
             ok = scenario_station(build, tmp, name)
     finally:

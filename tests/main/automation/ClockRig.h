@@ -56,6 +56,7 @@ public:
     bool takeSlotBusy() const override { return slotBusy; }
     void PlayAutoEvent(int p) override { played.push_back(p); }
     bool startComing(int) const override { return false; }
+    void takeIntoFreePlayer() override {}
     bool clockMayStartAutomation() override {
         ++setups;
         return setupAnswer;

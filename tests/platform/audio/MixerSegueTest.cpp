@@ -172,6 +172,36 @@ TEST(MixerSegue, ClosingAnInputWithdrawsTheSegue) {
     EXPECT_EQ(u.mixer.openedAtFrame(1), 50 * kMixBlock + frames(300));
 }
 
+// A player stopped and started again at once (automation started anew) closes and opens its
+// input between two blocks: the segue from it counts from the new open, so the new file plays
+// its time before the next deck takes over, instead of being cut at once because the file it
+// played before has long run its time.
+TEST(MixerSegue, AnInputClosedAndOpenedBetweenTwoBlocksCountsFromTheNewOpen) {
+    testsupport::TempDataRoot root;
+    const auto before = toneFile(root, "before", 1.0, 440.0);
+    const auto current = toneFile(root, "current", 2.0, 550.0);
+    const auto next = toneFile(root, "next", 1.0, 660.0);
+    TwoDecks t;
+    ASSERT_TRUE(t.a.setFileName(before.string()));
+    t.mixer.openInput(0);
+    t.render(150); // 1.5 s: the first file has played out, its input still open
+    t.mixer.closeInput(0);
+    ASSERT_TRUE(t.a.setFileName(current.string()));
+    ASSERT_TRUE(t.b.setFileName(next.string()));
+    t.mixer.openInput(0);
+    ASSERT_TRUE(t.mixer.cueSegue(1, 0, frames(1000), 0, true));
+    t.render(1);
+    EXPECT_EQ(t.mixer.openedAtFrame(0), 150 * kMixBlock);
+    EXPECT_EQ(t.mixer.segueWaiting(), 1) << "the new file has not run its time";
+    t.render(150);
+    EXPECT_EQ(t.mixer.openedAtFrame(1), 150 * kMixBlock + frames(1000));
+    // The new file is on the air from the re-open on.
+    float peak = 0.0f;
+    for (std::size_t f = 2 * 151 * kMixBlock; f < 2 * 160 * kMixBlock; ++f)
+        peak = std::max(peak, std::abs(t.out[f]));
+    EXPECT_GT(peak, 0.1f);
+}
+
 // A segue that stops its current input cuts it at the segue's sample, inside a block or at its
 // start; from there only the next deck is on the air. Without the stop both play on.
 TEST(MixerSegue, AStoppingSegueCutsTheCurrentDeckAtItsSample) {

@@ -6,6 +6,7 @@
 #include "common/TimeText.h"
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/AudioReadback.h"
 #include "tests/support/MainWindowOnStation.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/TestApplication.h"
@@ -207,6 +208,101 @@ TEST_F(OnAirWindowTest, APlayOnAWaitingTimedEventStartsItNow) {
     ASSERT_EQ(played.size(), 1u);
     EXPECT_LT(w.s.tenthsNow(), due) << "started before its time";
     EXPECT_TRUE(w.s.engine->playerTimerRunning(1));
+}
+
+// A timed event waits on Play 1 while Play 2 holds nothing (the list was empty when it took);
+// random play fills the list meanwhile. Whether the event starts at its time or earlier by a
+// PLAY on its line, it then plays on its deck line ("STOP", its time counting down, no start
+// time), Play 2 takes the next event at once and shows when it starts, and the list goes on:
+// each cart after it follows where the one before ends, with no silence on the air, and every
+// cart logged as played is heard.
+TEST_F(OnAirWindowTest, ATimedEventStartedEarlyOrAtItsTimeHandsOverToTheNextEvent) {
+    struct Seen {
+        std::vector<std::string> captions, carts;
+        bool p1StartShown = true;
+        std::string p2Start;
+    };
+    Seen seen[2];
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "PLAY on its line 70 s before its time" : "at its time");
+        AirWindow w;
+        const double frequency[] = {440.0, 550.0, 660.0};
+        w.carts({CartSpec("1001", 20.0).withFrequency(frequency[0]),
+                 CartSpec("1002", 20.0).withFrequency(frequency[1]),
+                 CartSpec("1003", 20.0).withFrequency(frequency[2])});
+        w.s.appendCart("1002");
+        const std::int32_t due = w.s.tenthsNow() + 750;
+        w.s.setTimed(1, due);
+        w.s.program->randomPlayer->applySettings({"MMM"});
+        w.s.startAutomation();
+        w.s.advance(2000);
+        w.s.program->randomPlayer->setOn(true);
+        w.s.advance(3000);
+        ASSERT_EQ(w.s.engine->cuedDir(1), w.s.dirOf("1002"));
+        ASSERT_EQ(w.s.engine->cuedDir(2), 0);
+        ASSERT_EQ(w.s.playList.Schedulenumber(), 2) << "random play filled the list";
+
+        const auto played = [&](const std::string& cart) {
+            return w.s.log->withMessage("Cart number: " + cart + " played in play list");
+        };
+        if (early)
+            w.click("pnlPlay1");
+        ASSERT_TRUE(w.runUntil([&] { return !played("1002").empty(); }, 80000));
+        const std::int64_t t0 = played("1002").front().atMs;
+        if (early)
+            EXPECT_LT(w.s.tenthsNow(), due - 600);
+        else
+            EXPECT_GE(w.s.tenthsNow(), due);
+        const std::int32_t startedAt = w.s.tenthsNow();
+        w.s.advance(1000);
+
+        // Play 1 plays it; Play 2 holds the next event, to start where 1002 ends.
+        EXPECT_EQ(w.s.engine->playingDir(1), w.s.dirOf("1002"));
+        EXPECT_TRUE(w.s.engine->playerTimerRunning(1));
+        EXPECT_NE(w.s.engine->cuedDir(2), 0);
+        Seen& now = seen[early ? 1 : 0];
+        for (int k = 1; k <= 3; ++k) {
+            now.captions.push_back(w.text(("pnlPlay" + std::to_string(k)).c_str()).toStdString());
+            now.carts.push_back(w.screen().line(k).cart);
+        }
+        now.p1StartShown = w.find("lblP1start")->isVisibleTo(w.window.get());
+        now.p2Start = w.text("lblP2start").toStdString();
+        EXPECT_EQ(now.captions[0], "STOP");
+        EXPECT_EQ(now.captions[1], "PLAY   2");
+        EXPECT_FALSE(now.p1StartShown) << "no start time on a deck that plays";
+        EXPECT_TRUE(w.find("lblP2start")->isVisibleTo(w.window.get()));
+        // 1002's file ends 100 ms before its run time (the PC-only set-up's end cut).
+        EXPECT_NEAR(common::RunTimeToTenths(now.p2Start) - startedAt, 199, 1);
+        EXPECT_EQ(w.screen().line(1).ledPlayer, 1) << "its time counts down on its line";
+        if (early)
+            w.saveScreen("TfrmKestrane-timed-cart-started-early");
+
+        // Two more carts follow, each where the one before ends.
+        w.s.advance(62000);
+        std::vector<std::pair<std::string, double>> order; // cart, seconds after 1002
+        for (const auto& e : w.s.log->entries)
+            if (e.message.ends_with(" played in play list") && e.atMs >= t0)
+                order.emplace_back(e.code, static_cast<double>(e.atMs - t0) / 1000.0);
+        ASSERT_GE(order.size(), 3u);
+        EXPECT_TRUE(w.s.log->withCode("EndEarly").empty()) << "a cart ran out of audio";
+        const auto wav = testsupport::readWav(w.s.programFile);
+        ASSERT_TRUE(wav.ok);
+        // The output started with the start of automation, 5 s before the first cart.
+        const double first = static_cast<double>(wav.firstAbove(0.01)) / wav.sampleRate;
+        EXPECT_NEAR(first, early ? 5.0 : 75.0, 0.2);
+        EXPECT_TRUE(wav.quietSpans(first, first + 59.0, 0.1).empty()) << "silence on the air";
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double at = first + 19.9 * static_cast<double>(k);
+            const auto& [cart, after] = order[k];
+            EXPECT_NEAR(after, 19.9 * static_cast<double>(k), 0.15) << cart;
+            EXPECT_NEAR(wav.toneFrequency(at + 3.0, at + 10.0), frequency[std::stoi(cart) - 1001],
+                        2.0)
+                << cart << " on the air";
+        }
+    }
+    // An early start leaves the deck lines as the start at its time does.
+    EXPECT_EQ(seen[1].captions, seen[0].captions);
+    EXPECT_EQ(seen[1].carts, seen[0].carts);
 }
 
 // Automation off, a line waiting for the operator carries the "P 1,2,3" markers on its PLAY
