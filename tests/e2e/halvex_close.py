@@ -220,9 +220,15 @@ def run_case(build, tmp, display, size, case):
             ok = False
         time.sleep(case.settle)
         shown = windows_of(display)
-        picture = os.path.join(build, "screens", "halvex-xvfb-%s-%s.png" % (size, case.name))
-        subprocess.run(["import", "-display", display, "-window", "root", picture],
-                       capture_output=True)
+        # The picture is for a person to look at; without ImageMagick's "import" the case is
+        # still checked, only not pictured.
+        if shutil.which("import"):
+            picture = os.path.join(build, "screens",
+                                   "halvex-xvfb-%s-%s.png" % (size, case.name))
+            subprocess.run(["import", "-display", display, "-window", "root", picture],
+                           capture_output=True)
+        else:
+            print("  %s: no picture (ImageMagick's import is not installed)" % case.name)
         program.send_signal(signal.SIGTERM)
     asked = time.time()
     try:
@@ -284,6 +290,7 @@ def main():
         try:
             for case in CASES:
                 tmp = tempfile.mkdtemp(prefix="halvex-close-")
+                keep_it = True
                 try:
                     if not run_case(build, tmp, display, size, case):
                         failed.append("%s %s" % (size, case.name))
