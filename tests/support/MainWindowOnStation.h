@@ -5,6 +5,7 @@
 
 #include "main/shell/windows/MainWindow.h"
 #include "main/shell/windows/ProgramWindows.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/StationScenario.h"
 #include "tests/support/WindowInput.h"
 
@@ -25,6 +26,22 @@ inline std::unique_ptr<kestrane::shell::MainWindow> laidOutMainWindow(QSize scre
     window->useHighlightColorOnEditPanels();
     return window;
 }
+
+// The console's serial line, made before the station that opens it: with it the setup page holds
+// the links' row. Without the console (`console` false) the station is a PC without the interface
+// unit: its setup screen leaves out the unit's controls.
+struct ConsoleLine {
+    ConsoleLine() { port.ports = {"/dev/ttyS0"}; }
+    StationScenario::Options options(bool console = true) {
+        StationScenario::Options o;
+        if (!console)
+            return o;
+        o.consolePort = &port;
+        o.setupFiles = {{"Zevra Comport.txt", "0\r\n38400\r\n"}, {"Console", ""}};
+        return o;
+    }
+    FakeModemPort port;
+};
 
 // A station scenario with the main window, laid out for a screen (1024 x 768 unless a test
 // asks for another) and shown, and the program's windows hung on it. A fixture calls

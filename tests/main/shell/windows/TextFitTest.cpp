@@ -51,20 +51,7 @@ bool cutOnPurpose(const QWidget& control) {
     return name == "testbtn" && control.window()->objectName() == "Timportform";
 }
 
-// The console's serial line, made before the station that opens it. Without the console the
-// station is a PC without the interface unit: its setup screen leaves out the unit's controls.
-struct ConsoleLine {
-    ConsoleLine() { port.ports = {"/dev/ttyS0"}; }
-    StationScenario::Options options(bool console) {
-        StationScenario::Options o;
-        if (!console)
-            return o;
-        o.consolePort = &port;
-        o.setupFiles = {{"Zevra Comport.txt", "0\r\n38400\r\n"}, {"Console", ""}};
-        return o;
-    }
-    testsupport::FakeModemPort port;
-};
+using testsupport::ConsoleLine;
 
 class Station : private ConsoleLine, public testsupport::WindowsOnScenario {
 public:

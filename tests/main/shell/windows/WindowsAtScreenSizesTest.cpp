@@ -43,18 +43,7 @@ using testsupport::findNamed;
 
 namespace {
 
-// The console's serial line, made before the station that opens it: with it the setup page holds
-// the links' row.
-struct ConsoleLine {
-    ConsoleLine() { port.ports = {"/dev/ttyS0"}; }
-    testsupport::StationScenario::Options options() {
-        testsupport::StationScenario::Options o;
-        o.consolePort = &port;
-        o.setupFiles = {{"Zevra Comport.txt", "0\r\n38400\r\n"}, {"Console", ""}};
-        return o;
-    }
-    testsupport::FakeModemPort port;
-};
+using testsupport::ConsoleLine;
 
 class Station : private ConsoleLine, public testsupport::WindowsOnScenario {
 public:
